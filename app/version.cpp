@@ -1,0 +1,3 @@
+namespace hexdrop {
+const char* Version() { return HEXDROP_VERSION; }
+}  // namespace hexdrop

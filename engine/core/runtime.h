@@ -1,0 +1,231 @@
+#pragma once
+// Runtime: the engine's one piece of process state. It owns the scenes, time, random
+// numbers, the routine scheduler, the behaviour lists that drive the frame, and the engine
+// services (tweens, input, store...) that modules install. Exactly one runtime exists at a
+// time; tests build a fresh one per test, so nothing survives from one test to the next.
+//
+// A frame (Tick):
+//   time advances; pending Starts;
+//   fixed steps, each: FixedUpdate of all, Phase::FixedStep hooks (physics and triggers),
+//     routines waiting for a fixed step, Phase::AfterFixedStep hooks (fixed-loop tweens);
+//   Phase::Input hooks (input, dispatcher); pending Starts; Update of all;
+//   routines waiting for a frame, for time or for a condition; delayed calls;
+//   Phase::AfterUpdate hooks (tweens); LateUpdate of all; Phase::AfterLateUpdate (late
+//   tweens); Phase::Render; deferred destruction; scene loads; Phase::FrameEnd.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/time.h"
+
+namespace hex {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Object;
+
+enum class Phase { FrameStart, FixedStep, AfterFixedStep, Input, AfterUpdate, AfterLateUpdate, Render, FrameEnd };
+
+// Engine modules derive their run-time state from Service so the runtime can own it.
+class Service {
+public:
+    virtual ~Service() = default;
+};
+
+struct RuntimeConfig {
+    std::uint64_t seed = 0;
+    bool seeded = false;        // otherwise the seed comes from the clock (and is traced)
+    float fixedDeltaTime = 0.02f;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeConfig config = {});
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    static Runtime& Current();
+    static Runtime* TryCurrent() { return s_current; }
+
+    // Services ----------------------------------------------------------------------------
+    template <class T, class... A>
+    T& AddService(A&&... args) {
+        auto service = std::make_unique<T>(std::forward<A>(args)...);
+        T& result = *service;
+        AddServiceImpl(typeid(T), std::move(service));
+        return result;
+    }
+    template <class T>
+    T* FindService() const {
+        return static_cast<T*>(FindServiceImpl(typeid(T)));
+    }
+    template <class T>
+    T& GetService() const {
+        T* s = FindService<T>();
+        if (!s) MissingService(typeid(T).name());
+        return *s;
+    }
+
+    using HookId = std::uint64_t;
+    // Hooks of one phase run by ascending priority, then in the order they were added.
+    HookId AddHook(Phase phase, int priority, std::function<void()> hook);
+    void RemoveHook(HookId id);
+
+    // The frame ---------------------------------------------------------------------------
+    // Runs one frame of `unscaledDelta` seconds.
+    void Tick(float unscaledDelta);
+    // Overrides the real-time clock (windowed runs); headless runs keep the simulated one,
+    // which advances by each frame's unscaled delta.
+    void SetRealtimeSource(std::function<double()> source) { m_realtimeSource = std::move(source); }
+    bool InFrame() const { return m_inFrame; }
+
+    TimeState& time() { return m_time; }
+    const TimeState& time() const { return m_time; }
+    RandomGenerator& random() { return m_random; }
+    std::uint64_t seed() const { return m_seed; }
+    Scheduler& scheduler() { return m_scheduler; }
+    SceneManager& scenes() { return *m_scenes; }
+
+    // Raised when a watched object is marked destroyed (see Object::Watch).
+    Event<Object&>& objectDestroyed() { return m_objectDestroyed; }
+
+    void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationQuit();
+
+    // Every live component of type T in all loaded scenes, in creation order; objects whose
+    // Awake has not run yet are included.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+    // Lifecycle (used by GameObject, Transform and Behaviour) ----------------------------
+    void BeginConstruction() { ++m_constructionDepth; }
+    void EndConstruction();
+    bool IsConstructing() const { return m_constructionDepth > 0; }
+    void OnComponentAttached(Component& component);
+    void OnActivationChanged(GameObject& root, bool active);
+    void OnBehaviourEnabledChanged(Behaviour& behaviour);
+    void Destroy(Object& object, float delay);
+    void FlushDestroyed();  // end of frame; also at teardown
+    void ForEachBehaviour(const std::function<void(Behaviour&)>& fn);
+
+private:
+    void AddServiceImpl(std::type_index type, std::unique_ptr<Service> service);
+    Service* FindServiceImpl(std::type_index type) const;
+    [[noreturn]] static void MissingService(const char* type);
+    void RunHooks(Phase phase);
+    void RunPendingStarts();
+    void FixedStep();
+    enum class Hook { FixedUpdate, Update, LateUpdate };
+    void Dispatch(Hook hook);
+    void CompactUpdateList();
+    void Wake(std::vector<Behaviour*>& batch);
+    void EnableBehaviour(Behaviour& b);
+    void DisableBehaviour(Behaviour& b, bool stopRoutines);
+    void MarkDestroyedTree(GameObject& go);
+    void MarkDestroyedComponent(Component& c);
+    void CollectTree(GameObject& go, std::vector<GameObject*>& out);
+
+    static Runtime* s_current;
+
+    TimeState m_time;
+    RandomGenerator m_random;
+    std::uint64_t m_seed = 0;
+    Scheduler m_scheduler;
+    std::unique_ptr<SceneManager> m_scenes;
+    std::function<double()> m_realtimeSource;
+    double m_realtimeOrigin = 0;
+
+    struct HookEntry {
+        HookId id;
+        Phase phase;
+        int priority;
+        std::uint64_t order;
+        std::function<void()> fn;
+    };
+    std::vector<HookEntry> m_hooks;
+    HookId m_nextHook = 1;
+
+    struct ServiceEntry {
+        std::type_index type;
+        std::unique_ptr<Service> service;
+    };
+    std::vector<ServiceEntry> m_services;
+
+    // Behaviours that are active and enabled, sorted by (order, sequence); removals leave
+    // holes and additions wait in m_updateAdded until the next dispatch compacts the list.
+    std::vector<Behaviour*> m_update;
+    std::vector<Behaviour*> m_updateAdded;
+    std::size_t m_updateHoles = 0;
+    std::vector<Behaviour*> m_pendingStarts;
+    std::vector<Behaviour*> m_pendingWake;  // collected while constructing
+    std::vector<Object*> m_destroyQueue;
+    struct DelayedDestroy {
+        Ref<Object> object;
+        double due;
+    };
+    std::vector<DelayedDestroy> m_delayedDestroys;
+    std::uint64_t m_nextSequence = 1;
+    int m_constructionDepth = 0;
+    bool m_inFrame = false;
+
+    Event<Object&> m_objectDestroyed;
+};
+
+// Opens a construction scope: behaviours created inside it wake together, sorted by
+// (execution order, creation order), when the outermost scope closes.
+class ConstructionScope {
+public:
+    ConstructionScope() : m_runtime(Runtime::Current()) { m_runtime.BeginConstruction(); }
+    ~ConstructionScope() { m_runtime.EndConstruction(); }
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+private:
+    Runtime& m_runtime;
+};
+
+// Destroys a game object (with its children) or a component: it reads as destroyed at once
+// and is freed at the end of the frame, or after `delay` seconds of game time.
+void Destroy(Object& object, float delay = 0);
+inline void Destroy(Object* object, float delay = 0) {
+    if (object) Destroy(*object, delay);
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Runtime::Current().FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    auto all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace hex
+
+#include "engine/core/game_object.h"
+
+namespace hex {
+template <class T>
+std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    m_scenes->ForEachScene([&](Scene& scene) {
+        for (const auto& go : scene.objects()) {
+            if (go->IsDestroyed()) continue;
+            if (!includeInactive && !go->activeInHierarchy()) continue;
+            go->GetComponents(out);
+        }
+    });
+    return out;
+}
+}  // namespace hex

@@ -104,32 +104,15 @@ void RoutineHandle::Awaiter::await_suspend(Routine::Handle h) const {
 }
 
 namespace detail {
-bool WaitAwaiter::await_ready() const {
-    switch (kind) {
-        case WaitKind::Until: return predicate && predicate();
-        case WaitKind::While: return !predicate || !predicate();
-        default: return false;
-    }
+void TimedWait::await_suspend(Routine::Handle h) const { h.promise().scheduler->Suspend(h, kind, seconds); }
+
+bool ConditionWait::await_ready() const {
+    return kind == WaitKind::Until ? (predicate && predicate()) : (!predicate || !predicate());
 }
 
-void WaitAwaiter::await_suspend(Routine::Handle h) { h.promise().scheduler->Suspend(h, *this); }
+void ConditionWait::await_suspend(Routine::Handle h) {
+    h.promise().scheduler->SuspendOnCondition(h, kind, std::move(predicate));
+}
 }  // namespace detail
-
-detail::WaitAwaiter Wait(float seconds) {
-    if (seconds <= 0) return {detail::WaitKind::Frame, 0, {}};
-    return {detail::WaitKind::GameTime, seconds, {}};
-}
-detail::WaitAwaiter WaitRealtime(float seconds) {
-    if (seconds <= 0) return {detail::WaitKind::Frame, 0, {}};
-    return {detail::WaitKind::RealTime, seconds, {}};
-}
-detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
-    return {detail::WaitKind::Until, 0, std::move(predicate)};
-}
-detail::WaitAwaiter WaitWhile(std::function<bool()> predicate) {
-    return {detail::WaitKind::While, 0, std::move(predicate)};
-}
-detail::WaitAwaiter NextFrame() { return {detail::WaitKind::Frame, 0, {}}; }
-detail::WaitAwaiter NextFixedStep() { return {detail::WaitKind::FixedStep, 0, {}}; }
 
 }  // namespace hex

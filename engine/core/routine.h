@@ -109,9 +109,18 @@ private:
 namespace detail {
 enum class WaitKind : std::uint8_t { None, Frame, GameTime, RealTime, Until, While, Routine, FixedStep };
 
-struct WaitAwaiter {
+// Waits on the frame, a clock or the fixed step: small, no allocation.
+struct TimedWait {
     WaitKind kind;
-    double seconds = 0;
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Waits on a condition checked after each Update.
+struct ConditionWait {
+    WaitKind kind;
     std::function<bool()> predicate;
     bool await_ready() const;
     void await_suspend(Routine::Handle h);
@@ -120,17 +129,25 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Resumes after at least `seconds` of game (scaled) time; zero or less waits one frame.
-detail::WaitAwaiter Wait(float seconds);
+inline detail::TimedWait Wait(float seconds) {
+    return seconds > 0 ? detail::TimedWait{detail::WaitKind::GameTime, seconds} : detail::TimedWait{detail::WaitKind::Frame, 0};
+}
 // Resumes after at least `seconds` of unscaled time; zero or less waits one frame.
-detail::WaitAwaiter WaitRealtime(float seconds);
+inline detail::TimedWait WaitRealtime(float seconds) {
+    return seconds > 0 ? detail::TimedWait{detail::WaitKind::RealTime, seconds} : detail::TimedWait{detail::WaitKind::Frame, 0};
+}
+// Resumes in the next frame, after Update.
+inline detail::TimedWait NextFrame() { return {detail::WaitKind::Frame, 0}; }
+// Resumes after the next fixed step's physics.
+inline detail::TimedWait NextFixedStep() { return {detail::WaitKind::FixedStep, 0}; }
 // Resumes once `predicate` is true, checked after each Update; goes on at once when it
 // already holds.
-detail::WaitAwaiter WaitUntil(std::function<bool()> predicate);
+inline detail::ConditionWait WaitUntil(std::function<bool()> predicate) {
+    return {detail::WaitKind::Until, std::move(predicate)};
+}
 // Resumes once `predicate` is false (the opposite of WaitUntil).
-detail::WaitAwaiter WaitWhile(std::function<bool()> predicate);
-// Resumes in the next frame, after Update.
-detail::WaitAwaiter NextFrame();
-// Resumes after the next fixed step's physics.
-detail::WaitAwaiter NextFixedStep();
+inline detail::ConditionWait WaitWhile(std::function<bool()> predicate) {
+    return {detail::WaitKind::While, std::move(predicate)};
+}
 
 }  // namespace hex

@@ -5,6 +5,7 @@
 
 namespace hex {
 
+Scene::Scene(std::string name) : m_name(std::move(name)) {}
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {

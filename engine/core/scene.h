@@ -18,7 +18,7 @@ class Transform;
 
 class Scene {
 public:
-    explicit Scene(std::string name) : m_name(std::move(name)) {}
+    explicit Scene(std::string name);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();

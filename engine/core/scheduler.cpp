@@ -33,6 +33,7 @@ RoutineHandle Scheduler::Start(Routine routine, Behaviour* owner) {
     } else {
         index = static_cast<std::uint32_t>(m_slots.size());
         m_slots.emplace_back();
+        m_predicates.emplace_back();
     }
     Slot& s = m_slots[index];
     s.root = h;
@@ -57,8 +58,8 @@ void Scheduler::Resume(std::uint32_t index) {
         Slot& s = m_slots[index];
         h = s.resume;
         s.resume = {};
+        if (s.kind == detail::WaitKind::Until || s.kind == detail::WaitKind::While) m_predicates[index] = nullptr;
         s.kind = detail::WaitKind::None;
-        s.predicate = nullptr;
         s.executing = true;
     }
     h.resume();  // may start routines and so move m_slots
@@ -86,7 +87,7 @@ void Scheduler::Release(std::uint32_t index) {
     Behaviour* owner = s.owner;
     s.root = {};
     s.resume = {};
-    s.predicate = nullptr;
+    m_predicates[index] = nullptr;
     s.owner = nullptr;
     s.live = false;
     s.finished = false;
@@ -127,20 +128,28 @@ void Scheduler::StopAll(const Behaviour& owner) {
     }
 }
 
-void Scheduler::Suspend(Routine::Handle h, detail::WaitAwaiter& wait) {
+void Scheduler::Suspend(Routine::Handle h, detail::WaitKind kind, float seconds) {
     const std::uint32_t index = h.promise().slot;
     Slot& s = m_slots[index];
     s.resume = h;
-    s.kind = wait.kind;
+    s.kind = kind;
     s.frame = m_time.frameCount;
-    switch (wait.kind) {
-        case detail::WaitKind::GameTime: s.until = m_time.time + wait.seconds; break;
-        case detail::WaitKind::RealTime: s.until = m_time.realtime + wait.seconds; break;
-        case detail::WaitKind::Until:
-        case detail::WaitKind::While: s.predicate = std::move(wait.predicate); break;
-        default: break;
+    if (kind == detail::WaitKind::GameTime) {
+        s.until = m_time.time + seconds;
+    } else if (kind == detail::WaitKind::RealTime) {
+        s.until = m_time.realtime + seconds;
     }
-    Enlist(index, wait.kind == detail::WaitKind::FixedStep);
+    Enlist(index, kind == detail::WaitKind::FixedStep);
+}
+
+void Scheduler::SuspendOnCondition(Routine::Handle h, detail::WaitKind kind, std::function<bool()> predicate) {
+    const std::uint32_t index = h.promise().slot;
+    Slot& s = m_slots[index];
+    s.resume = h;
+    s.kind = kind;
+    s.frame = m_time.frameCount;
+    m_predicates[index] = std::move(predicate);
+    Enlist(index, false);
 }
 
 void Scheduler::SuspendOnRoutine(Routine::Handle h, std::uint32_t slot, std::uint32_t generation) {
@@ -159,14 +168,15 @@ void Scheduler::Enlist(std::uint32_t index, bool fixed) {
     (fixed ? m_fixedWaits : m_frameWaits).push_back(e);
 }
 
-bool Scheduler::IsDue(const Slot& s) const {
+bool Scheduler::IsDue(std::uint32_t slot) const {
+    const Slot& s = m_slots[slot];
     if (m_time.frameCount <= s.frame) return false;  // never in the frame it started waiting
     switch (s.kind) {
         case detail::WaitKind::Frame: return true;
         case detail::WaitKind::GameTime: return m_time.time + kTimeTolerance >= s.until;
         case detail::WaitKind::RealTime: return m_time.realtime + kTimeTolerance >= s.until;
-        case detail::WaitKind::Until: return s.predicate && s.predicate();
-        case detail::WaitKind::While: return !s.predicate || !s.predicate();
+        case detail::WaitKind::Until: return m_predicates[slot] && m_predicates[slot]();
+        case detail::WaitKind::While: return !m_predicates[slot] || !m_predicates[slot]();
         case detail::WaitKind::Routine: return !IsRunning(s.awaitedSlot, s.awaitedGeneration);
         default: return false;
     }
@@ -178,7 +188,7 @@ void Scheduler::RunFrame() {
         const Entry e = m_frameScratch[i];
         if (m_slots[e.slot].generation != e.generation || !m_slots[e.slot].live) continue;
         if (m_slots[e.slot].executing || !m_slots[e.slot].resume) continue;
-        if (IsDue(m_slots[e.slot])) {
+        if (IsDue(e.slot)) {
             Resume(e.slot);
         } else {
             m_frameKept.push_back(e);
@@ -192,7 +202,7 @@ void Scheduler::RunFrame() {
             const Entry e = m_frameKept[i];
             Slot& s = m_slots[e.slot];
             if (s.generation != e.generation || !s.live || s.kind != detail::WaitKind::Routine) continue;
-            if (!s.executing && s.resume && IsDue(s)) {
+            if (!s.executing && s.resume && IsDue(e.slot)) {
                 m_frameKept[i].generation = 0;  // consumed; generations start at 1
                 Resume(e.slot);
             }
@@ -200,9 +210,11 @@ void Scheduler::RunFrame() {
     }
     std::erase_if(m_frameKept, [](const Entry& e) { return e.generation == 0; });
     // Waiting routines keep their order; those that suspended during this pass follow.
-    m_frameKept.insert(m_frameKept.end(), m_frameWaits.begin(), m_frameWaits.end());
-    m_frameWaits.swap(m_frameKept);
-    m_frameKept.clear();
+    if (!m_frameKept.empty()) {
+        m_frameKept.insert(m_frameKept.end(), m_frameWaits.begin(), m_frameWaits.end());
+        m_frameWaits.swap(m_frameKept);
+        m_frameKept.clear();
+    }
 }
 
 void Scheduler::RunFixedStep() {

@@ -43,7 +43,8 @@ public:
     bool IsInvoking(const Behaviour& owner, std::string_view key) const;
 
     // Called by the awaitables from inside a suspending routine.
-    void Suspend(Routine::Handle h, detail::WaitAwaiter& wait);
+    void Suspend(Routine::Handle h, detail::WaitKind kind, float seconds);
+    void SuspendOnCondition(Routine::Handle h, detail::WaitKind kind, std::function<bool()> predicate);
     void SuspendOnRoutine(Routine::Handle h, std::uint32_t slot, std::uint32_t generation);
     void OnRootFinished(std::uint32_t slot);
 
@@ -51,11 +52,11 @@ public:
     static Scheduler* Current();
 
 private:
+    // Hot per-routine state; condition predicates live beside it in m_predicates.
     struct Slot {
         Routine::Handle root;
         std::coroutine_handle<> resume;  // innermost suspended routine
         Behaviour* owner = nullptr;
-        std::function<bool()> predicate;
         double until = 0;
         std::int64_t frame = 0;
         std::uint32_t generation = 1;
@@ -83,11 +84,12 @@ private:
 
     void Resume(std::uint32_t slot);
     void Release(std::uint32_t slot);
-    bool IsDue(const Slot& s) const;
+    bool IsDue(std::uint32_t slot) const;
     void Enlist(std::uint32_t slot, bool fixed);
 
     const TimeState& m_time;
     std::vector<Slot> m_slots;
+    std::vector<std::function<bool()>> m_predicates;  // by slot
     std::vector<std::uint32_t> m_freeSlots;
     std::vector<Entry> m_frameWaits, m_frameScratch, m_frameKept;
     std::vector<Entry> m_fixedWaits, m_fixedScratch;

@@ -96,7 +96,8 @@ TraceLine::TraceLine(std::string_view event) : m_on(Trace::IsOn()) {
     const Trace::Clock clock = Sink().clock;
     m_buffer.reserve(96);
     m_buffer += "{\"t\":";
-    AppendNumber(m_buffer, clock.time ? clock.time() : 0.0);
+    // Microseconds are plenty, and spare readers the float noise of summed frame times.
+    AppendNumber(m_buffer, std::round((clock.time ? clock.time() : 0.0) * 1e6) / 1e6);
     m_buffer += ",\"frame\":";
     m_buffer += std::to_string(clock.frame ? clock.frame() : 0);
     m_buffer += ",\"event\":";

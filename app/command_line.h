@@ -1,0 +1,30 @@
+#pragma once
+// The hexdrop command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace hexdrop {
+
+struct Options {
+    bool headless = false;
+    std::int64_t frames = -1;  // -1: until quit
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;  // empty: the user's data folder
+    std::string traceFile;
+    bool maxSpeed = false;
+};
+
+struct ParseResult {
+    enum class Kind { Run, Exit } kind = Kind::Run;
+    int exitCode = 0;
+    std::string output;  // help or version text (stdout) or the one-line error (stderr)
+    Options options;
+};
+
+// Parses argv. Help and version give Kind::Exit with code 0 and their text; a bad command
+// line gives Kind::Exit with code 2 and one line "hexdrop: <reason>".
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace hexdrop

@@ -1,3 +1,0 @@
-namespace hexdrop {
-const char* Version() { return HEXDROP_VERSION; }
-}  // namespace hexdrop

@@ -1,0 +1,68 @@
+#pragma once
+// Application: what the program knows about itself and its host — build flavour, product
+// name, where persistent data lives, frame-rate target, URL opening, pause and quit.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/event.h"
+#include "engine/core/runtime.h"
+
+namespace hex {
+
+struct ApplicationConfig {
+    std::string persistentDataPath;  // empty: DefaultDataPath()
+    bool headless = true;
+};
+
+class Application final : public Service {
+public:
+    Application(Runtime& runtime, ApplicationConfig config);
+
+    // True in development builds (the default and sanitizer presets), false in release.
+    static bool isDebugBuild();
+    static std::string_view productName() { return "hexdrop"; }
+    static std::string_view version();
+    static bool isHeadless();
+
+    // The folder for saved data; it exists once the application was constructed.
+    static const std::string& persistentDataPath();
+    // $XDG_DATA_HOME/hexdrop, else ~/.local/share/hexdrop, else ./hexdrop-data.
+    static std::string DefaultDataPath();
+
+    // Frames per second the main loop paces to (and the headless frame time); 0 or less
+    // means the default of 60.
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    // Opens http, https and app-store links (market://, itms-apps://) in the desktop's
+    // handler, started directly without a shell. Other schemes and malformed links are
+    // refused with a logged error. Headless runs only trace the request.
+    static bool OpenURL(std::string_view url);
+    static bool IsOpenableUrl(std::string_view url);
+
+    // Asks the main loop to stop after the current frame.
+    static void Quit();
+    static bool isQuitRequested();
+
+    // Focus and pause: a paused application (minimised, in the background) tells every
+    // awake behaviour through OnApplicationPause, and this event.
+    static bool isPaused();
+    Event<bool> pauseChanged{"app.pause"};
+    void SetPaused(bool paused);
+    // Sends OnApplicationQuit to every behaviour (once).
+    void NotifyQuit();
+
+    static Application& Get();
+
+private:
+    Runtime& m_runtime;
+    std::string m_dataPath;
+    int m_targetFrameRate = 60;
+    bool m_headless;
+    bool m_quitRequested = false;
+    bool m_paused = false;
+    bool m_quitNotified = false;
+};
+
+}  // namespace hex

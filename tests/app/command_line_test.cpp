@@ -1,0 +1,131 @@
+// The hexdrop command: parsing, exit codes and a short headless run of the real binary.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.h"
+
+namespace hexdrop {
+namespace {
+
+ParseResult Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "hexdrop");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    const ParseResult r = Parse({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "D", "--trace",
+                                 "t.jsonl", "--max-speed"});
+    ASSERT_EQ(r.kind, ParseResult::Kind::Run);
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 120);
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.dataDir, "D");
+    EXPECT_EQ(r.options.traceFile, "t.jsonl");
+    EXPECT_TRUE(r.options.maxSpeed);
+}
+
+TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* message;
+    } cases[] = {
+        {{"--frames", "x"}, "hexdrop: --frames: expected a whole number of 1 or more, got 'x'"},
+        {{"--frames", "0"}, "hexdrop: --frames: expected a whole number of 1 or more, got '0'"},
+        {{"--frames", "12abc"}, "hexdrop: --frames: expected a whole number of 1 or more, got '12abc'"},
+        {{"--seed", "-1"}, "hexdrop: --seed: expected a whole number from 0 to 18446744073709551615, got '-1'"},
+        {{"--max-speed"}, "hexdrop: --max-speed: only with --headless (a window keeps real time)"},
+        {{"--data-dir", ""}, "hexdrop: --data-dir: expected a folder, got ''"},
+    };
+    for (const Case& c : cases) {
+        const ParseResult r = Parse(c.args);
+        EXPECT_EQ(r.kind, ParseResult::Kind::Exit) << c.message;
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_EQ(r.output, c.message);
+    }
+    const ParseResult unknown = Parse({"--bogus"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_THAT(unknown.output, ::testing::StartsWith("hexdrop: "));
+    EXPECT_EQ(unknown.output.find('\n'), std::string::npos);
+    EXPECT_EQ(Parse({"--frames"}).exitCode, 2);
+}
+
+TEST(CommandLineTest, HelpAndVersionExitZero) {
+    const ParseResult help = Parse({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_THAT(help.output, ::testing::HasSubstr("--trace FILE"));
+    const ParseResult version = Parse({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_THAT(version.output, ::testing::StartsWith("hexdrop "));
+}
+
+struct ProcessResult {
+    int exitCode;
+    std::string err;
+};
+
+ProcessResult RunBinary(const std::vector<std::string>& args) {
+    const auto errPath = std::filesystem::temp_directory_path() / ("hexdrop-cmd-err-" + std::to_string(::getpid()));
+    std::string command = HEXDROP_BINARY;
+    for (const auto& a : args) command += " '" + a + "'";
+    command += " 2>'" + errPath.string() + "' >/dev/null";
+    const int status = std::system(command.c_str());
+    std::ifstream in(errPath);
+    std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(errPath);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+class CommandRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("hexdrop-run-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(CommandRunTest, HeadlessRunWritesATraceAndTheStore) {
+    const auto trace = dir / "t.jsonl";
+    const auto data = dir / "D";
+    const ProcessResult r = RunBinary({"--headless", "--max-speed", "--frames", "60", "--seed", "7", "--trace",
+                                       trace.string(), "--data-dir", data.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(data / "prefs.sqlite3"));
+    std::ifstream in(trace);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front()["event"], "app.start");
+    EXPECT_EQ(lines.front()["seed"], 7);
+    EXPECT_EQ(lines.back()["event"], "app.quit");
+    EXPECT_EQ(lines.back()["frames"], 60);
+    EXPECT_EQ(lines.back()["frame"], 60);
+    for (const auto& l : lines) {
+        EXPECT_TRUE(l.contains("t") && l.contains("frame") && l.contains("event")) << l.dump();
+    }
+}
+
+TEST_F(CommandRunTest, BadOptionsAndUnwritableTraceExitTwo) {
+    ProcessResult r = RunBinary({"--frames", "x"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "hexdrop: --frames: expected a whole number of 1 or more, got 'x'\n");
+    r = RunBinary({"--headless", "--frames", "1", "--trace", (dir / "missing" / "t.jsonl").string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_THAT(r.err, ::testing::StartsWith("hexdrop: --trace: "));
+}
+
+}  // namespace
+}  // namespace hexdrop

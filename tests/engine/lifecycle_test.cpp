@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/math.h"
+#include "engine/core/prefab.h"
 #include "engine/core/runtime.h"
 #include "support/engine_fixture.h"
 #include "support/spy.h"
@@ -305,6 +307,32 @@ TEST_F(LifecycleTest, TeardownDisablesAndDestroysEverything) {
         runtime.scenes().UnloadAll();
     }
     EXPECT_THAT(outer.lines, ElementsAre("go.OnDisable", "go.OnDestroy"));
+}
+
+}  // namespace
+}  // namespace hex::testing
+
+namespace hex::testing {
+namespace {
+
+TEST_F(LifecycleTest, PrefabInstancesWakeOnceCompleteAndAreFoundByName) {
+    Prefabs::Register(Prefab("Stickman", [this](GameObject& root) {
+        root.AddComponent<Spy>(journal, "body");
+        auto& hat = GameObject::Create("Hat", &root.transform());
+        hat.AddComponent<Spy>(journal, "hat", -5);
+    }));
+    const Prefab prefab = Prefabs::Find("Stickman");
+    ASSERT_TRUE(prefab);
+    EXPECT_FALSE(Prefabs::Find("Nothing"));
+    GameObject* a = prefab.Instantiate(glm::vec3(1, 2, 3), Quat::identity);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->name(), "Stickman");
+    EXPECT_EQ(a->transform().position(), glm::vec3(1, 2, 3));
+    EXPECT_NE(a->transform().Find("Hat"), nullptr);
+    EXPECT_THAT(journal.lines, ElementsAre("hat.Awake", "hat.OnEnable", "body.Awake", "body.OnEnable"));
+    GameObject* b = prefab.Instantiate(&a->transform());
+    EXPECT_EQ(b->transform().parent(), &a->transform());
+    EXPECT_EQ(Prefab().Instantiate(), nullptr);
 }
 
 }  // namespace

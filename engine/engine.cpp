@@ -5,10 +5,12 @@
 
 #include "engine/core/trace.h"
 #include "engine/platform/application.h"
+#include "engine/platform/assets.h"
 #include "engine/platform/dispatcher.h"
 #include "engine/platform/input.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/screen.h"
+#include "engine/tween/tween_manager.h"
 
 namespace hex {
 
@@ -18,6 +20,8 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)), m_runtime(m_c
     m_runtime.AddService<Input>(m_runtime);
     m_runtime.AddService<MainThreadDispatcher>(m_runtime);
     m_runtime.AddService<Prefs>(app.persistentDataPath());
+    m_runtime.AddService<Assets>(m_config.assetsDir);
+    m_runtime.AddService<TweenManager>(m_runtime);
     if (!m_config.headless) {
         const auto start = std::chrono::steady_clock::now();
         m_runtime.SetRealtimeSource([start] {

@@ -60,13 +60,11 @@ Runtime& Runtime::Current() {
 }
 
 void Runtime::AddServiceImpl(std::type_index type, std::unique_ptr<Service> service) {
-    for (auto& e : m_services) {
-        if (e.type == type) {
-            Log::Error("runtime: service ", type.name(), " installed twice; the first one stays");
-            return;
-        }
-    }
     m_services.push_back({type, std::move(service)});
+}
+
+void Runtime::DuplicateService(const char* type) {
+    Log::Error("runtime: service ", type, " installed twice; the first one stays");
 }
 
 Service* Runtime::FindServiceImpl(std::type_index type) const {
@@ -435,10 +433,15 @@ void Runtime::FlushDestroyed() {
 
     // Detach destroyed subtrees from living parents, and destroyed components from living
     // objects; then free every destroyed object of every scene.
+    bool rootsDestroyed = false;
     for (Object* object : done) {
         if (auto* go = dynamic_cast<GameObject*>(object)) {
             Transform* parent = go->transform().parent();
-            if (!parent || !parent->gameObject().IsDestroyed()) go->transform().Unlink();
+            if (!parent) {
+                rootsDestroyed = true;  // removed below in one pass per scene
+            } else if (!parent->gameObject().IsDestroyed()) {
+                go->transform().Unlink();
+            }
         } else {
             auto* c = static_cast<Component*>(object);
             GameObject& owner = c->gameObject();
@@ -447,7 +450,10 @@ void Runtime::FlushDestroyed() {
             }
         }
     }
-    m_scenes->ForEachScene([](Scene& scene) {
+    m_scenes->ForEachScene([rootsDestroyed](Scene& scene) {
+        if (rootsDestroyed) {
+            std::erase_if(scene.m_roots, [](const Transform* t) { return t->gameObject().IsDestroyed(); });
+        }
         std::erase_if(scene.m_objects, [](const std::unique_ptr<GameObject>& go) { return go->IsDestroyed(); });
     });
 }

@@ -58,8 +58,14 @@ public:
     static Runtime* TryCurrent() { return s_current; }
 
     // Services ----------------------------------------------------------------------------
+    // Installs a service; a second one of the same type is refused (logged) before it is
+    // built, and the first is returned.
     template <class T, class... A>
     T& AddService(A&&... args) {
+        if (T* existing = FindService<T>()) {
+            DuplicateService(typeid(T).name());
+            return *existing;
+        }
         auto service = std::make_unique<T>(std::forward<A>(args)...);
         T& result = *service;
         AddServiceImpl(typeid(T), std::move(service));
@@ -122,6 +128,7 @@ private:
     void AddServiceImpl(std::type_index type, std::unique_ptr<Service> service);
     Service* FindServiceImpl(std::type_index type) const;
     [[noreturn]] static void MissingService(const char* type);
+    static void DuplicateService(const char* type);
     void RunHooks(Phase phase);
     void RunPendingStarts();
     void FixedStep();

@@ -11,6 +11,9 @@
 #include "engine/core/trace.h"
 #include "engine/engine.h"
 #include "engine/platform/application.h"
+#include "engine/platform/asset_reader.h"
+#include "framework/game_config.h"
+#include "framework/game_settings.h"
 
 namespace hexdrop {
 
@@ -54,6 +57,10 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
                 .Field("data_dir", hex::Application::persistentDataPath());
         }
 
+        // Designer data first: a broken asset stops the program before anything runs.
+        GameConfig::Instance();
+        GameSettings::Instance();
+
         RegisterScenes();
         hex::SceneManager::LoadScene(kGameSceneName);
 
@@ -63,6 +70,9 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         if (stop) run.stopRequested = [stop] { return stop->load(std::memory_order_relaxed); };
         const std::int64_t frames = engine.Run(run);
         if (hex::Trace::IsOn()) hex::Trace::Line("app.quit").Field("frames", frames);
+    } catch (const hex::AssetError& e) {
+        std::fprintf(stderr, "hexdrop: %s\n", e.what());
+        exitCode = 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hexdrop: %s\n", e.what());
         exitCode = 1;

@@ -1,13 +1,29 @@
 #include "app/scenes.h"
 
 #include "app/game_app.h"
+#include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "framework/game_manager.h"
+#include "framework/managers.h"
+#include "framework/pool_manager.h"
+#include "framework/storage_manager.h"
 
 namespace hexdrop {
 
-void RegisterScenes() {
-    // The game scene is empty until the game's managers exist.
-    hex::SceneManager::RegisterScene(kGameSceneName, [](hex::Scene&) {});
+// The game scene: the registry object with its service managers as children, and the
+// pools. Every component wakes by its start-up priority once the whole scene exists.
+void BuildGameScene(hex::Scene&) {
+    hex::GameObject& registry = hex::GameObject::Create("Managers");
+    Managers& managers = registry.AddComponent<Managers>();
+
+    StorageManager& storage = hex::GameObject::Create("StorageManager", &registry.transform()).AddComponent<StorageManager>();
+    GameManager& game = hex::GameObject::Create("GameManager", &registry.transform()).AddComponent<GameManager>();
+    managers.Storage = &storage;
+    managers.GameManager = &game;
+
+    hex::GameObject::Create("PoolManager").AddComponent<PoolManager>();
 }
+
+void RegisterScenes() { hex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }
 
 }  // namespace hexdrop

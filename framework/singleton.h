@@ -21,6 +21,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/trace.h"
 
 namespace QuorvGamesSDKSlim {
 
@@ -94,6 +95,7 @@ protected:
             return;
         }
         if (DontDestroyLoad) setDontDestroyOnLoad();
+        if (hex::Trace::IsOn()) hex::Trace::Line("singleton.awake").Field("type", FullTypeName<T>());
         OnAwakeEvent();
     }
 
@@ -158,7 +160,7 @@ public:
             }
             if (!m_Instance) {
                 m_Instance = found;
-                found->Init();
+                static_cast<MonoSingletonExt*>(found)->Init();
             }
         }
         return m_Instance.Get();

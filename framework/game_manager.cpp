@@ -1,0 +1,224 @@
+#include "framework/game_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/time.h"
+#include "engine/core/trace.h"
+#include "engine/platform/application.h"
+#include "engine/platform/prefs.h"
+#include "engine/tween/tweens.h"
+#include "framework/game_config.h"
+#include "framework/managers.h"
+#include "framework/storage_manager.h"
+#include "framework/tween_ids.h"
+
+namespace QuorvGamesSDKSlim::GameManagerV1 {
+namespace {
+
+// The remote settings own this value; until they exist it lives in the store under its
+// remote key with its compiled default.
+constexpr std::string_view k_MaxContinueAmountKey = "MaxContinueAmount";
+constexpr int k_MaxContinueAmountDefault = 1;
+
+StorageManager* Storage() { return ::Managers::Instance().Storage.Get(); }
+
+}  // namespace
+
+const char* ToString(eGameState state) {
+    switch (state) {
+        case eGameState::Idle: return "Idle";
+        case eGameState::Playing: return "Playing";
+        case eGameState::Paused: return "Paused";
+        case eGameState::GamePreOver: return "GamePreOver";
+        case eGameState::GameOver: return "GameOver";
+        case eGameState::Finished: return "Finished";
+        case eGameState::IsReloading: return "IsReloading";
+    }
+    return "?";
+}
+
+void GameManagerBase::SetGameState(eGameState state) {
+    if (hex::Trace::IsOn() && state != m_GameState) {
+        hex::Trace::Line("game.state").Field("from", ToString(m_GameState)).Field("to", ToString(state));
+    }
+    m_GameState = state;
+}
+
+int GameManagerBase::MaxContinueAmount() const {
+    return hex::Prefs::GetInt(k_MaxContinueAmountKey, k_MaxContinueAmountDefault);
+}
+
+void GameManagerBase::SetMaxContinueAmount(int value) { hex::Prefs::SetInt(k_MaxContinueAmountKey, value); }
+
+void GameManagerBase::OnAwakeEvent() {
+    Singleton::OnAwakeEvent();
+    hex::Application::SetTargetFrameRate(60);
+    GameConfig::Instance()->Debug.InitOnGameManagerAwakeEvent();
+    if (StorageManager* storage = Storage()) {
+        storage->SetGameOverSessionAttempts(0);
+        storage->SetGameWonSessionAttempts(0);
+    }
+    SetGameState(eGameState::Idle);
+    CurrContinueAmount = 0;
+    KillAllTweensWithExclusionsList();
+    hex::Time::SetTimeScale(1.0f);
+}
+
+void GameManagerBase::OnEnable() {}
+void GameManagerBase::OnDisable() {}
+
+void GameManagerBase::Start() { LevelLoaded(); }
+
+void GameManagerBase::SetDefaultFPS() { hex::Application::SetTargetFrameRate(60); }
+
+void GameManagerBase::KillAllTweensWithExclusionsList() {
+    hex::Tweens::KillAllExcept(TweenIDsBase::IdsToExcludeFromGameReset());
+}
+
+void GameManagerBase::LevelLoaded() { OnLevelLoaded.Raise(); }
+
+void GameManagerBase::StartGame() { LevelStarted(); }
+
+void GameManagerBase::LevelStarted() {
+    SetGameState(eGameState::Playing);
+    CurrContinueAmount = 0;
+    OnLevelStarted.Raise();
+}
+
+void GameManagerBase::GameOver(bool i_ForceNoContinue) {
+    if (CurrContinueAmount >= MaxContinueAmount() || i_ForceNoContinue) {
+        LevelFailedNoContinue();
+    } else {
+        LevelFailed();
+    }
+}
+
+void GameManagerBase::LevelFailed() {
+    SetGameState(eGameState::GamePreOver);
+    OnLevelFailed.Raise();
+}
+
+void GameManagerBase::LevelFailedNoContinue() {
+    SetGameState(eGameState::GameOver);
+    if (StorageManager* storage = Storage()) storage->SetGameOverSessionAttempts(storage->GameOverSessionAttempts() + 1);
+    OnLevelFailedNoContinue.Raise();
+}
+
+void GameManagerBase::LevelContinue() {
+    SetGameState(eGameState::Playing);
+    CurrContinueAmount += 1;
+    OnLevelContinue.Raise();
+}
+
+void GameManagerBase::LevelCompleted() {
+    SetGameState(eGameState::Finished);
+    if (StorageManager* storage = Storage()) storage->SetGameWonSessionAttempts(storage->GameWonSessionAttempts() + 1);
+    OnLevelCompleted.Raise();
+}
+
+void GameManagerBase::ResetGame() {
+    SetGameState(eGameState::Idle);
+    CurrContinueAmount = 0;
+    KillAllTweensWithExclusionsList();
+    hex::Time::SetTimeScale(1.0f);
+    OnGameReset.Raise();
+    LevelLoaded();
+}
+
+void GameManagerBase::ResetLevel() {
+    SetGameState(eGameState::Idle);
+    CurrContinueAmount = 0;
+    KillAllTweensWithExclusionsList();
+    hex::Time::SetTimeScale(1.0f);
+    OnLevelReset.Raise();
+    LevelLoaded();
+}
+
+void GameManagerBase::PauseGame() {
+    if (m_GameState == eGameState::Playing) SetGameState(eGameState::Paused);
+    OnGamePause.Raise();
+}
+
+void GameManagerBase::UnPauseGame() {
+    if (m_GameState == eGameState::Paused) SetGameState(eGameState::Playing);
+    OnGameUnPause.Raise();
+}
+
+void GameManagerBase::EnsurePlaying() {
+    if (m_GameState == eGameState::Playing) return;
+    ResetGame();
+    StartGame();
+}
+
+void GameManagerBase::SimulateLevelCompleted() {
+    EnsurePlaying();
+    LevelCompleted();
+}
+
+void GameManagerBase::SimulateLevelFailedWithRevive() {
+    EnsurePlaying();
+    if (MaxContinueAmount() == 0) SetMaxContinueAmount(1);
+    CurrContinueAmount = 0;
+    GameOver(false);
+}
+
+void GameManagerBase::SimulateLevelFailed() {
+    EnsurePlaying();
+    GameOver(true);
+}
+
+void GameManagerBase::SimulatePrevLevel() {
+    if (StorageManager* storage = Storage()) {
+        storage->SetCurrentLevel(std::max(storage->CurrentLevel() - 1, storage->DefaultStartlevel));
+    }
+    ResetGame();
+}
+
+void GameManagerBase::SimulateNextLevel() {
+    if (StorageManager* storage = Storage()) storage->SetCurrentLevel(storage->CurrentLevel() + 1);
+    ResetGame();
+}
+
+void GameManagerBase::SimulateResetLevel() {
+    EnsurePlaying();
+    ResetLevel();
+}
+
+void GameManagerBase::SimulateResetGame() { ResetGame(); }
+
+}  // namespace QuorvGamesSDKSlim::GameManagerV1
+
+namespace {
+// Screens are opened by name through the screen manager; until it exists the request is
+// only traced, and no screen counts as open.
+void OpenMenuScreen(const char* name) {
+    if (hex::Trace::IsOn()) hex::Trace::Line("screen.open_requested").Field("name", name);
+}
+bool IsScreenOpened(const char*) { return false; }
+}  // namespace
+
+void GameManager::OnAwakeEvent() {
+    GameManagerBase::OnAwakeEvent();
+    if (StorageManager* storage = ::Managers::Instance().Storage.Get()) storage->SetCurrentLevel(storage->HighScoreLevel());
+}
+
+void GameManager::LevelFailed() {
+    GameManagerBase::LevelFailed();
+    OpenMenuScreen("Screen_LevelFailedwithRevive");
+}
+
+void GameManager::LevelFailedNoContinue() {
+    GameManagerBase::LevelFailedNoContinue();
+    if (GameConfig::Instance()->Menus.OpenLevelFailedScreenAfterReviveScreen ||
+        !IsScreenOpened("Screen_LevelFailedwithRevive")) {
+        OpenMenuScreen("Screen_LevelFailed");
+    } else {
+        ResetGame();
+    }
+}
+
+void GameManager::LevelCompleted() {
+    GameManagerBase::LevelCompleted();
+    OpenMenuScreen("Screen_LevelCompleted");
+    if (StorageManager* storage = ::Managers::Instance().Storage.Get()) storage->SetCurrentLevel(storage->CurrentLevel() + 1);
+}

@@ -1,0 +1,18 @@
+#include "framework/game_settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/asset_reader.h"
+#include "engine/platform/assets.h"
+
+std::unique_ptr<GameSettings> GameSettings::FromJson(const nlohmann::json& json, const std::string& fileName) {
+    auto settings = std::make_unique<GameSettings>();
+    hex::AssetReader r(json, fileName);
+    r.Object("AdsMediation", [](hex::AssetReader&) {});
+    r.Object("Analytics", [](hex::AssetReader&) {});
+    r.Object("RateUs", [](hex::AssetReader&) {});
+    r.Finish();
+    return settings;
+}
+
+std::unique_ptr<GameSettings> GameSettings::Load() { return FromJson(hex::Assets::LoadJson(k_FileName), k_FileName); }

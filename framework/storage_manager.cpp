@@ -1,0 +1,131 @@
+#include "framework/storage_manager.h"
+
+#include "engine/core/time.h"
+#include "engine/platform/prefs.h"
+#include "framework/game_config.h"
+
+namespace QuorvGamesSDKSlim {
+namespace {
+
+constexpr std::string_view k_GameLaunchCount = "GameLaunchCount";
+constexpr std::string_view k_IsGDPRConsentGiven = "IsGDPRConsentGiven";
+constexpr std::string_view k_CurrentLevelAttempts = "CurrentLevelAttempts";
+constexpr std::string_view k_TotalAttempts = "TotalAttempts";
+constexpr std::string_view k_TotalGameWins = "TotalGameWins";
+constexpr std::string_view k_HighScore = "HighScore";
+constexpr std::string_view k_HighScoreLevel = "HighScoreLevel";
+constexpr std::string_view k_CoinsAmount = "CoinsAmount";
+constexpr std::string_view k_IsSFXMuted = "IsSFXMuted";
+constexpr std::string_view k_IsMusicMuted = "IsMusicMuted";
+constexpr std::string_view k_IsVibrationOn = "IsVibrationOn";
+constexpr std::string_view k_TotalVideosWatched = "TotalVideosWatched";
+constexpr std::string_view k_TotalInterstitialsWatched = "TotalInterstitialsWatched";
+
+int GetInt(std::string_view key, int fallback) { return hex::Prefs::GetInt(key, fallback); }
+void SetInt(std::string_view key, int v) { hex::Prefs::SetInt(key, v); }
+bool GetBool(std::string_view key, bool fallback) { return hex::Prefs::GetInt(key, fallback ? 1 : 0) == 1; }
+void SetBool(std::string_view key, bool v) { hex::Prefs::SetInt(key, v ? 1 : 0); }
+
+}  // namespace
+
+void StorageManagerBase::OnAwakeEvent() {
+    Singleton::OnAwakeEvent();
+    SetGameLaunchCount(GameLaunchCount() + 1);
+}
+
+int StorageManagerBase::GameLaunchCount() const { return GetInt(k_GameLaunchCount, 0); }
+void StorageManagerBase::SetGameLaunchCount(int v) { SetInt(k_GameLaunchCount, v); }
+bool StorageManagerBase::IsGDPRConsentGiven() const { return GetBool(k_IsGDPRConsentGiven, false); }
+void StorageManagerBase::SetIsGDPRConsentGiven(bool v) { SetBool(k_IsGDPRConsentGiven, v); }
+int StorageManagerBase::CurrentLevelAttempts() const { return GetInt(k_CurrentLevelAttempts, 0); }
+void StorageManagerBase::SetCurrentLevelAttempts(int v) { SetInt(k_CurrentLevelAttempts, v); }
+int StorageManagerBase::TotalAttempts() const { return GetInt(k_TotalAttempts, 0); }
+void StorageManagerBase::SetTotalAttempts(int v) { SetInt(k_TotalAttempts, v); }
+int StorageManagerBase::TotalGameWins() const { return GetInt(k_TotalGameWins, 0); }
+void StorageManagerBase::SetTotalGameWins(int v) { SetInt(k_TotalGameWins, v); }
+int StorageManagerBase::HighScore() const { return GetInt(k_HighScore, 0); }
+void StorageManagerBase::SetHighScore(int v) { SetInt(k_HighScore, v); }
+int StorageManagerBase::HighScoreLevel() const { return GetInt(k_HighScoreLevel, DefaultStartlevel); }
+void StorageManagerBase::SetHighScoreLevel(int v) { SetInt(k_HighScoreLevel, v); }
+bool StorageManagerBase::IsSFXMuted() const { return GetBool(k_IsSFXMuted, false); }
+void StorageManagerBase::SetIsSFXMuted(bool v) { SetBool(k_IsSFXMuted, v); }
+bool StorageManagerBase::IsMusicMuted() const { return GetBool(k_IsMusicMuted, false); }
+void StorageManagerBase::SetIsMusicMuted(bool v) { SetBool(k_IsMusicMuted, v); }
+bool StorageManagerBase::IsVibrationOn() const { return GetBool(k_IsVibrationOn, true); }
+void StorageManagerBase::SetIsVibrationOn(bool v) { SetBool(k_IsVibrationOn, v); }
+int StorageManagerBase::TotalVideosWatched() const { return GetInt(k_TotalVideosWatched, 0); }
+void StorageManagerBase::SetTotalVideosWatched(int v) { SetInt(k_TotalVideosWatched, v); }
+int StorageManagerBase::TotalInterstitialsWatched() const { return GetInt(k_TotalInterstitialsWatched, 0); }
+void StorageManagerBase::SetTotalInterstitialsWatched(int v) { SetInt(k_TotalInterstitialsWatched, v); }
+
+int StorageManagerBase::CoinsAmount() const {
+    if (GameConfig::Instance()->HUD.IsUseCollectables) return GetCollectable(Collectable::eCollectableType::Coin);
+    return GetInt(k_CoinsAmount, 0);
+}
+
+void StorageManagerBase::SetCoinsAmount(int v) {
+    if (GameConfig::Instance()->HUD.IsUseCollectables) {
+        SetCollectable(Collectable::eCollectableType::Coin, v);
+        return;
+    }
+    SetInt(k_CoinsAmount, v);
+    OnCoinsAmountChanged.Raise(v);
+}
+
+int StorageManagerBase::GetCollectable(Collectable::eCollectableType type) const {
+    const int initial = GameConfig::Instance()->HUD.GetCollectableData(type).InitialValue;
+    return GetInt(Collectable::ToString(type), initial);
+}
+
+void StorageManagerBase::SetCollectable(Collectable::eCollectableType type, int amount) {
+    const int old = GetCollectable(type);
+    SetInt(Collectable::ToString(type), amount);
+    OnCollectableAmountChanged.Raise(type, amount - old, amount);
+}
+
+void StorageManagerBase::ClearPlayerPrefs() { hex::Prefs::DeleteAll(); }
+
+void StorageManagerBase::SetCurrentLevel(int v) {
+    if (v != m_CurrentLevel) SetCurrentLevelAttempts(0);
+    m_CurrentLevel = v;
+    if (HighScoreLevel() < v) SetHighScoreLevel(v);
+}
+
+void StorageManagerBase::SetCurrentScore(int v) {
+    m_CurrentScore = v;
+    if (HighScore() < v) SetHighScore(v);
+}
+
+void StorageManagerBase::SetGameOverSessionAttempts(int v) {
+    if (v > m_GameOverSessionAttempts) {
+        SetCurrentLevelAttempts(CurrentLevelAttempts() + 1);
+        SetTotalAttempts(TotalAttempts() + 1);
+        m_IsFirstAttempt = false;
+    }
+    m_GameOverSessionAttempts = v;
+}
+
+void StorageManagerBase::SetGameWonSessionAttempts(int v) {
+    if (v > m_GameWonSessionAttempts) {
+        m_IsFirstAttempt = false;
+        SetTotalGameWins(TotalGameWins() + 1);
+    }
+    m_GameWonSessionAttempts = v;
+}
+
+void StorageManagerBase::Update() {
+    if (InterstitialCoolDownCounter <= 0) return;
+    m_CoolDownTimer += hex::Time::deltaTime();
+    // The excess over each second is dropped, so a countdown of n takes a little over n s.
+    if (m_CoolDownTimer > 1.0f) {
+        m_CoolDownTimer = 0;
+        --InterstitialCoolDownCounter;
+    }
+}
+
+}  // namespace QuorvGamesSDKSlim
+
+void StorageManager::SetCollectable(QuorvGamesSDKSlim::Collectable::eCollectableType type, int amount) {
+    StorageManagerBase::SetCollectable(type, amount);
+    if (type == QuorvGamesSDKSlim::Collectable::eCollectableType::Coin) OnCoinsAmountChanged.Raise(amount);
+}

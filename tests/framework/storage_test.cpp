@@ -1,0 +1,121 @@
+// Persisted player values: first launch, counters across a restart, collectable events and
+// the interstitial cool-down.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/scenes.h"
+#include "engine/core/scene.h"
+#include "framework/game_manager.h"
+#include "framework/storage_manager.h"
+#include "engine/platform/prefs.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using QuorvGamesSDKSlim::Collectable::eCollectableType;
+using ::testing::ElementsAre;
+
+class StorageTest : public hex::testing::GameTest {
+protected:
+    void Load() {
+        hexdrop::RegisterScenes();
+        hex::SceneManager::LoadScene("Game");
+        Frames(1);
+    }
+    StorageManager& Storage() { return StorageManager::Instance(); }
+};
+
+TEST_F(StorageTest, FirstLaunchStartsFromTheDefaults) {
+    Load();
+    EXPECT_EQ(Storage().GameLaunchCount(), 1);
+    EXPECT_EQ(Storage().CurrentLevel(), 1);
+    EXPECT_EQ(Storage().HighScoreLevel(), 1);
+    EXPECT_TRUE(Storage().IsVibrationOn());
+    EXPECT_FALSE(Storage().IsMusicMuted());
+    EXPECT_FALSE(Storage().IsSFXMuted());
+    EXPECT_FALSE(Storage().IsGDPRConsentGiven());
+    EXPECT_EQ(Storage().CoinsAmount(), 0);
+    EXPECT_EQ(Storage().GetCollectable(eCollectableType::Coin), 0);
+    EXPECT_TRUE(Storage().IsFirstAttempt());
+}
+
+TEST_F(StorageTest, AttemptsSurviveARestartButTheLevelsAttemptsStartOver) {
+    Load();
+    auto& game = GameManager::Instance();
+    for (int i = 0; i < 2; ++i) {
+        game.StartGame();
+        game.GameOver(true);
+        game.ResetGame();
+    }
+    EXPECT_EQ(Storage().CurrentLevelAttempts(), 2);
+    EXPECT_EQ(Storage().TotalAttempts(), 2);
+    Storage().SetIsVibrationOn(false);
+
+    Restart();
+    Load();
+    EXPECT_EQ(Storage().GameLaunchCount(), 2);
+    EXPECT_EQ(Storage().TotalAttempts(), 2);
+    EXPECT_EQ(Storage().CurrentLevelAttempts(), 0);  // setting the resume level zeroes it
+    EXPECT_FALSE(Storage().IsVibrationOn());
+}
+
+TEST_F(StorageTest, CompletingTheHighestLevelRaisesItAndZeroesAttempts) {
+    Load();
+    Storage().SetCurrentLevel(3);
+    GameManager::Instance().StartGame();
+    GameManager::Instance().GameOver(true);
+    EXPECT_EQ(Storage().CurrentLevelAttempts(), 1);
+    GameManager::Instance().LevelCompleted();
+    EXPECT_EQ(Storage().CurrentLevel(), 4);
+    EXPECT_EQ(Storage().HighScoreLevel(), 4);
+    EXPECT_EQ(Storage().CurrentLevelAttempts(), 0);
+    // Lowering the level never lowers the high score.
+    Storage().SetCurrentLevel(2);
+    EXPECT_EQ(Storage().HighScoreLevel(), 4);
+}
+
+TEST_F(StorageTest, SettingCoinsRaisesTheCollectableEventThenTheCoinEvent) {
+    Load();
+    std::vector<std::string> events;
+    auto a = StorageManager::OnCollectableAmountChanged.AddScoped([&](eCollectableType, int change, int amount) {
+        events.push_back("collectable " + std::to_string(change) + " " + std::to_string(amount));
+    });
+    auto b = StorageManager::OnCoinsAmountChanged.AddScoped([&](int amount) { events.push_back("coins " + std::to_string(amount)); });
+    Storage().SetCollectable(eCollectableType::Coin, 100);
+    events.clear();
+    Storage().SetCollectable(eCollectableType::Coin, 150);
+    EXPECT_THAT(events, ElementsAre("collectable 50 150", "coins 150"));
+    events.clear();
+    Storage().SubtractCollectable(eCollectableType::Coin, 200);  // no bound
+    EXPECT_EQ(Storage().GetCollectable(eCollectableType::Coin), -50);
+    // The plain coin amount (collectables off) raises the coin event alone.
+    events.clear();
+    Storage().SetCoinsAmount(7);
+    EXPECT_THAT(events, ElementsAre("coins 7"));
+    EXPECT_EQ(Storage().CoinsAmount(), 7);
+}
+
+TEST_F(StorageTest, CoolDownDropsTheExcessOverEachSecond) {
+    Load();
+    Storage().InterstitialCoolDownCounter = 3;
+    int frames = 0;
+    while (Storage().InterstitialCoolDownCounter > 0 && frames < 1000) {
+        Frames(1);
+        ++frames;
+    }
+    // Each second ends on the first frame past 1.0 s: 61 frames at 60 per second.
+    EXPECT_EQ(frames, 183);
+    Frames(120);
+    EXPECT_EQ(Storage().InterstitialCoolDownCounter, 0);
+}
+
+TEST_F(StorageTest, BooleansReadTrueOnlyForOne) {
+    Load();
+    hex::Prefs::SetInt("IsMusicMuted", 2);
+    EXPECT_FALSE(Storage().IsMusicMuted());
+    hex::Prefs::SetInt("IsMusicMuted", 1);
+    EXPECT_TRUE(Storage().IsMusicMuted());
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -116,6 +117,64 @@ TEST_F(CommandRunTest, HeadlessRunWritesATraceAndTheStore) {
     for (const auto& l : lines) {
         EXPECT_TRUE(l.contains("t") && l.contains("frame") && l.contains("event")) << l.dump();
     }
+}
+
+std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+std::string Sqlite(const std::filesystem::path& db, const std::string& query) {
+    const std::string command = "sqlite3 '" + db.string() + "' \"" + query + "\"";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::string out;
+    char buf[256];
+    while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
+    return out;
+}
+
+TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaunches) {
+    const auto trace = dir / "t.jsonl";
+    const auto data = dir / "D";
+    const std::vector<std::string> args{"--headless", "--max-speed", "--frames", "120", "--trace", trace.string(),
+                                        "--data-dir", data.string()};
+    ASSERT_EQ(RunBinary(args).exitCode, 0);
+    std::vector<std::string> woke;
+    int levelLoaded = 0;
+    std::size_t lastWake = 0, firstLoaded = 0;
+    const auto lines = ReadTrace(trace);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i]["event"] == "singleton.awake") {
+            woke.push_back(lines[i]["type"]);
+            lastWake = i;
+        }
+        if (lines[i]["event"] == "OnLevelLoaded" && levelLoaded++ == 0) firstLoaded = i;
+    }
+    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "GameManager", "Managers"));
+    EXPECT_EQ(levelLoaded, 1);
+    EXPECT_GT(firstLoaded, lastWake);
+    const auto db = data / "prefs.sqlite3";
+    EXPECT_EQ(Sqlite(db, "select value from prefs where key='GameLaunchCount'"), "1\n");
+    ASSERT_EQ(RunBinary(args).exitCode, 0);
+    EXPECT_EQ(Sqlite(db, "select value from prefs where key='GameLaunchCount'"), "2\n");
+}
+
+TEST_F(CommandRunTest, ABrokenConfigurationStopsWithOneLineAndExitTwo) {
+    const auto assets = dir / "assets";
+    std::filesystem::create_directories(assets);
+    std::ofstream(assets / "GameConfig.json") << R"({"GamePlay": {"RoundDuration": "long"}})";
+    std::ofstream(assets / "GameSettings.json") << "{}";
+    const std::string env = "HEXDROP_ASSETS='" + assets.string() + "' ";
+    const auto errPath = dir / "err.txt";
+    const std::string command = env + HEXDROP_BINARY + std::string(" --headless --frames 1 --data-dir '") +
+                                (dir / "D").string() + "' 2>'" + errPath.string() + "'";
+    const int status = std::system(command.c_str());
+    std::ifstream in(errPath);
+    std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(err, "hexdrop: GameConfig.json: GamePlay.RoundDuration: expected integer, got \"long\"\n");
 }
 
 TEST_F(CommandRunTest, BadOptionsAndUnwritableTraceExitTwo) {

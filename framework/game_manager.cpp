@@ -116,23 +116,18 @@ void GameManagerBase::LevelCompleted() {
     OnLevelCompleted.Raise();
 }
 
-void GameManagerBase::ResetGame() {
+void GameManagerBase::Reset(GameEvent& resetEvent) {
     SetGameState(eGameState::Idle);
     CurrContinueAmount = 0;
     KillAllTweensWithExclusionsList();
     hex::Time::SetTimeScale(1.0f);
-    OnGameReset.Raise();
+    resetEvent.Raise();
     LevelLoaded();
 }
 
-void GameManagerBase::ResetLevel() {
-    SetGameState(eGameState::Idle);
-    CurrContinueAmount = 0;
-    KillAllTweensWithExclusionsList();
-    hex::Time::SetTimeScale(1.0f);
-    OnLevelReset.Raise();
-    LevelLoaded();
-}
+void GameManagerBase::ResetGame() { Reset(OnGameReset); }
+
+void GameManagerBase::ResetLevel() { Reset(OnLevelReset); }
 
 void GameManagerBase::PauseGame() {
     if (m_GameState == eGameState::Playing) SetGameState(eGameState::Paused);

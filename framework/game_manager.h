@@ -86,6 +86,9 @@ protected:
 
 private:
     void EnsurePlaying();
+    // Idle, no revives used, tweens killed but the reserved ones, normal speed; then the
+    // reset event and a fresh level load.
+    void Reset(GameEvent& resetEvent);
     eGameState m_GameState = eGameState::Idle;
 };
 

@@ -79,7 +79,10 @@ Transform* Transform::Find(std::string_view nameOrPath) const {
 
 void Transform::Unlink() {
     auto& siblings = m_parent ? m_parent->m_children : gameObject().scene().m_roots;
-    std::erase(siblings, this);
+    // From the back: the newest node, the usual one to move, is last (a fresh object is
+    // made a root and then reparented at once).
+    auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
     m_parent = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/anim/animator_system.h"
 #include "engine/core/trace.h"
 #include "engine/platform/application.h"
 #include "engine/platform/assets.h"
@@ -10,6 +11,8 @@
 #include "engine/platform/input.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/screen.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_world.h"
 #include "engine/tween/tween_manager.h"
 
 namespace hex {
@@ -22,6 +25,9 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)), m_runtime(m_c
     m_runtime.AddService<Prefs>(app.persistentDataPath());
     m_runtime.AddService<Assets>(m_config.assetsDir);
     m_runtime.AddService<TweenManager>(m_runtime);
+    m_runtime.AddService<AnimatorSystem>(m_runtime);
+    m_runtime.AddService<RenderSettings>();
+    m_runtime.AddService<RenderWorld>(m_runtime);
     if (!m_config.headless) {
         const auto start = std::chrono::steady_clock::now();
         m_runtime.SetRealtimeSource([start] {

@@ -106,18 +106,45 @@ bool TestPlanesAABB(const std::array<Plane, 6>& planes, const glm::vec3& min, co
     return true;
 }
 
+namespace {
+// Enabled cameras in the order they were enabled, so main() needs no scene search.
+struct CameraList final : Service {
+    std::vector<Camera*> cameras;
+};
+
+CameraList& Cameras() {
+    Runtime& r = Runtime::Current();
+    if (auto* list = r.FindService<CameraList>()) return *list;
+    return r.AddService<CameraList>();
+}
+
+bool ComesFirst(const Camera* a, const Camera* b) {
+    return a->gameObject().GetInstanceID() < b->gameObject().GetInstanceID();
+}
+}  // namespace
+
+void Camera::OnEnable() {
+    auto& list = Cameras().cameras;
+    // Kept in creation order of the objects, whatever order they were enabled in.
+    list.insert(std::upper_bound(list.begin(), list.end(), this, ComesFirst), this);
+}
+
+void Camera::OnDisable() { std::erase(Cameras().cameras, this); }
+
 Camera* Camera::main() {
-    for (Camera* c : FindObjectsOfType<Camera>()) {
-        if (c->isActiveAndEnabled() && c->CompareTag(Tags::MainCamera)) return c;
+    Runtime* r = Runtime::TryCurrent();
+    CameraList* list = r ? r->FindService<CameraList>() : nullptr;
+    if (!list) return nullptr;
+    for (Camera* c : list->cameras) {
+        if (c->CompareTag(Tags::MainCamera)) return c;
     }
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out;
-    for (Camera* c : FindObjectsOfType<Camera>()) {
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    }
+    Runtime* r = Runtime::TryCurrent();
+    CameraList* list = r ? r->FindService<CameraList>() : nullptr;
+    std::vector<Camera*> out = list ? list->cameras : std::vector<Camera*>{};
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     return out;
 }

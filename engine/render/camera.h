@@ -70,6 +70,10 @@ public:
     // Every enabled camera, by depth.
     static std::vector<Camera*> allCameras();
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     float m_fieldOfView = 60;
     float m_near = 0.3f;

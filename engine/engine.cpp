@@ -6,6 +6,7 @@
 #include "engine/anim/animator_system.h"
 #include "engine/core/trace.h"
 #include "engine/nav/navigation_world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/dispatcher.h"
@@ -23,6 +24,7 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)), m_runtime(m_c
     m_runtime.AddService<Screen>();
     m_runtime.AddService<Input>(m_runtime);
     m_runtime.AddService<MainThreadDispatcher>(m_runtime);
+    m_runtime.AddService<PhysicsWorld>(m_runtime);
     m_runtime.AddService<Prefs>(app.persistentDataPath());
     m_runtime.AddService<Assets>(m_config.assetsDir);
     m_runtime.AddService<TweenManager>(m_runtime);

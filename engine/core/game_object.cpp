@@ -83,6 +83,7 @@ void GameObject::SetLayer(int layer) {
         Log::Error("GameObject '", name(), "': layer ", layer, " is outside 0..31; kept ", m_layer);
         return;
     }
+    if (m_layer != layer) Runtime::BumpChangeEpoch();
     m_layer = layer;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,11 @@ Runtime::~Runtime() {
     m_pendingStarts.clear();
     m_pendingWake.clear();
     // Services go in reverse order of installation, after every component that may use them.
-    while (!m_services.empty()) m_services.pop_back();
+    while (!m_services.empty()) {
+        // A service being torn down is no longer found; the ones installed before it still are.
+        m_serviceBySlot[m_services.back().slot] = nullptr;
+        m_services.pop_back();
+    }
     m_scenes.reset();
     Trace::SetClock({});
     s_current = nullptr;
@@ -59,19 +64,19 @@ Runtime& Runtime::Current() {
     return *s_current;
 }
 
-void Runtime::AddServiceImpl(std::type_index type, std::unique_ptr<Service> service) {
-    m_services.push_back({type, std::move(service)});
+std::size_t Runtime::NextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Runtime::AddServiceImpl(std::size_t slot, std::unique_ptr<Service> service) {
+    if (slot >= m_serviceBySlot.size()) m_serviceBySlot.resize(slot + 1, nullptr);
+    m_serviceBySlot[slot] = service.get();
+    m_services.push_back({slot, std::move(service)});
 }
 
 void Runtime::DuplicateService(const char* type) {
     Log::Error("runtime: service ", type, " installed twice; the first one stays");
-}
-
-Service* Runtime::FindServiceImpl(std::type_index type) const {
-    for (const auto& e : m_services) {
-        if (e.type == type) return e.service.get();
-    }
-    return nullptr;
 }
 
 void Runtime::MissingService(const char* type) {

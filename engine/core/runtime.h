@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -68,12 +68,13 @@ public:
         }
         auto service = std::make_unique<T>(std::forward<A>(args)...);
         T& result = *service;
-        AddServiceImpl(typeid(T), std::move(service));
+        AddServiceImpl(ServiceSlot<T>(), std::move(service));
         return result;
     }
     template <class T>
     T* FindService() const {
-        return static_cast<T*>(FindServiceImpl(typeid(T)));
+        const std::size_t slot = ServiceSlot<T>();
+        return slot < m_serviceBySlot.size() ? static_cast<T*>(m_serviceBySlot[slot]) : nullptr;
     }
     template <class T>
     T& GetService() const {
@@ -102,6 +103,13 @@ public:
     Scheduler& scheduler() { return m_scheduler; }
     SceneManager& scenes() { return *m_scenes; }
 
+    // Bumped whenever any transform's world pose or any object's layer may have changed;
+    // systems that mirror transforms skip their per-object checks while it stands still.
+    static std::uint64_t changeEpoch() { return s_current ? s_current->m_changeEpoch : 0; }
+    static void BumpChangeEpoch() {
+        if (s_current) ++s_current->m_changeEpoch;
+    }
+
     // Raised when a watched object is marked destroyed (see Object::Watch).
     Event<Object&>& objectDestroyed() { return m_objectDestroyed; }
 
@@ -125,8 +133,15 @@ public:
     void ForEachBehaviour(const std::function<void(Behaviour&)>& fn);
 
 private:
-    void AddServiceImpl(std::type_index type, std::unique_ptr<Service> service);
-    Service* FindServiceImpl(std::type_index type) const;
+    // Each service type gets a small index the first time it is used, so a lookup is one
+    // bounds check and a load; the index is the same for every runtime of the process.
+    static std::size_t NextServiceSlot();
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
+    void AddServiceImpl(std::size_t slot, std::unique_ptr<Service> service);
     [[noreturn]] static void MissingService(const char* type);
     static void DuplicateService(const char* type);
     void RunHooks(Phase phase);
@@ -163,10 +178,11 @@ private:
     HookId m_nextHook = 1;
 
     struct ServiceEntry {
-        std::type_index type;
+        std::size_t slot;
         std::unique_ptr<Service> service;
     };
-    std::vector<ServiceEntry> m_services;
+    std::vector<ServiceEntry> m_services;  // in installation order
+    std::vector<Service*> m_serviceBySlot;
 
     // Behaviours that are active and enabled, sorted by (order, sequence); removals leave
     // holes and additions wait in m_updateAdded until the next dispatch compacts the list.
@@ -182,6 +198,7 @@ private:
     };
     std::vector<DelayedDestroy> m_delayedDestroys;
     std::uint64_t m_nextSequence = 1;
+    std::uint64_t m_changeEpoch = 1;
     int m_constructionDepth = 0;
     bool m_inFrame = false;
 

@@ -159,6 +159,7 @@ void Transform::MarkDirty() {
     if (m_worldDirty) return;
     m_worldDirty = true;
     ++m_version;
+    Runtime::BumpChangeEpoch();
     for (Transform* c : m_children) c->MarkDirty();
 }
 

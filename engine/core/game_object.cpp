@@ -6,8 +6,9 @@
 
 namespace hex {
 
-GameObject::GameObject(Key, std::string name, Scene& scene) : Object(std::move(name)), m_scene(&scene) {
-    auto transform = std::make_unique<Transform>();
+GameObject::GameObject(Key, std::string name, Scene& scene, std::unique_ptr<Transform> transform)
+    : Object(std::move(name)), m_scene(&scene) {
+    if (!transform) transform = std::make_unique<Transform>();
     m_transform = transform.get();
     transform->m_gameObject = this;
     m_components.push_back(std::move(transform));
@@ -16,8 +17,12 @@ GameObject::GameObject(Key, std::string name, Scene& scene) : Object(std::move(n
 GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
+    return CreateWithTransform(nullptr, std::move(name), parent);
+}
+
+GameObject& GameObject::CreateWithTransform(std::unique_ptr<Transform> transform, std::string name, Transform* parent) {
     Scene& scene = parent ? parent->gameObject().scene() : Runtime::Current().scenes().ActiveScene();
-    GameObject& go = scene.NewObject(std::move(name));
+    GameObject& go = scene.NewObject(std::move(name), std::move(transform));
     if (parent) go.transform().SetParent(parent, false);
     return go;
 }

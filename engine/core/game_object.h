@@ -22,12 +22,18 @@ public:
         friend class Scene;
         Key() = default;
     };
-    GameObject(Key, std::string name, Scene& scene);
+    GameObject(Key, std::string name, Scene& scene, std::unique_ptr<Transform> transform = nullptr);
     ~GameObject() override;
 
     // A new object in the active scene, or under `parent` (and in its scene). Objects created
     // while no construction scope is open are live at once.
     static GameObject& Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // The same, with a Transform subclass (such as a UI rectangle) as its transform.
+    template <class T>
+        requires std::is_base_of_v<Transform, T>
+    static GameObject& CreateWith(std::string name = "GameObject", Transform* parent = nullptr) {
+        return CreateWithTransform(std::make_unique<T>(), std::move(name), parent);
+    }
 
     // The first active object with that name, or a path "a/b/c" from a root; nullptr if none.
     static GameObject* Find(std::string_view nameOrPath);
@@ -126,6 +132,7 @@ private:
     friend class Transform;
 
     void Attach(std::unique_ptr<Component> component);
+    static GameObject& CreateWithTransform(std::unique_ptr<Transform> transform, std::string name, Transform* parent);
 
     std::vector<std::unique_ptr<Component>> m_components;
     Transform* m_transform = nullptr;

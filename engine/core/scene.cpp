@@ -1,5 +1,6 @@
 #include "engine/core/scene.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
@@ -17,8 +18,8 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return out;
 }
 
-GameObject& Scene::NewObject(std::string name) {
-    m_objects.push_back(std::make_unique<GameObject>(GameObject::Key{}, std::move(name), *this));
+GameObject& Scene::NewObject(std::string name, std::unique_ptr<Transform> transform) {
+    m_objects.push_back(std::make_unique<GameObject>(GameObject::Key{}, std::move(name), *this, std::move(transform)));
     GameObject& go = *m_objects.back();
     m_roots.push_back(&go.transform());
     return go;

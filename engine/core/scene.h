@@ -36,7 +36,7 @@ private:
     friend class Runtime;
     friend class SceneManager;
 
-    GameObject& NewObject(std::string name);
+    GameObject& NewObject(std::string name, std::unique_ptr<Transform> transform = nullptr);
 
     std::string m_name;
     std::vector<std::unique_ptr<GameObject>> m_objects;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/anim/animator_system.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/trace.h"
 #include "engine/nav/navigation_world.h"
 #include "engine/physics/physics_world.h"
@@ -21,6 +22,7 @@ namespace hex {
 
 Engine::Engine(EngineConfig config) : m_config(std::move(config)), m_runtime(m_config.runtime) {
     auto& app = m_runtime.AddService<Application>(m_runtime, ApplicationConfig{m_config.dataDir, m_config.headless});
+    m_runtime.AddService<AudioMixer>(m_runtime);
     m_runtime.AddService<Screen>();
     m_runtime.AddService<Input>(m_runtime);
     m_runtime.AddService<MainThreadDispatcher>(m_runtime);

@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/time.h"
 
 namespace hex {
+
+void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
+    if (clip == m_clip) return;
+    m_clip = std::move(clip);
+    // The mixer treats another clip as another playback, starting from time().
+    m_voice = 0;
+    if (m_clip) m_time = std::min(m_time, m_clip->length());
+}
 
 void AudioSource::SetVolume(float volume) { m_volume = std::clamp(volume, 0.0f, 1.0f); }
 
@@ -13,11 +22,13 @@ void AudioSource::Play() {
     m_time = 0;
     m_playing = true;
     m_paused = false;
+    m_voice = 0;
 }
 
 void AudioSource::Stop() {
     m_playing = false;
     m_time = 0;
+    m_voice = 0;
     m_oneShots.clear();
 }
 
@@ -38,6 +49,7 @@ void AudioSource::Advance(float seconds) {
             } else {
                 m_playing = false;
                 m_time = 0;
+                m_voice = 0;
             }
         }
     }
@@ -50,14 +62,21 @@ void AudioSource::Awake() {
 }
 
 void AudioSource::OnEnable() {
+    if (AudioMixer* mixer = AudioMixer::Find()) mixer->Add(*this);
     if (m_playOnAwake && !m_playing) Play();
 }
 
 void AudioSource::OnDisable() {
+    if (m_mixerIndex >= 0) {
+        if (AudioMixer* mixer = AudioMixer::Find()) mixer->Remove(*this);
+    }
     m_playing = false;
+    m_voice = 0;
     m_oneShots.clear();
 }
 
-void AudioSource::Update() { Advance(Time::unscaledDeltaTime()); }
+void AudioSource::Update() {
+    if (m_mixerIndex < 0) Advance(Time::unscaledDeltaTime());
+}
 
 }  // namespace hex

@@ -1,0 +1,27 @@
+#pragma once
+// Sounds made in code, so the game needs no sound files. Each function renders a fresh mono
+// clip at `sampleRate` (samples per second, > 0; 44100 or 48000 are typical) and is
+// deterministic: the same rate always gives the same samples (noise comes from a fixed seed).
+// Every clip peaks below 1 and starts and ends near zero, so it plays without a click.
+
+#include <memory>
+
+#include "engine/audio/audio_clip.h"
+
+namespace hex::synth {
+
+// A short, bright tick for buttons: 25 ms.
+std::shared_ptr<const AudioClip> Click(int sampleRate);
+// A rising bubble blip for pickups and counters: 90 ms.
+std::shared_ptr<const AudioClip> Pop(int sampleRate);
+// Something falling into water: a burst of noise whose low-pass cutoff sinks, 0.7 s.
+std::shared_ptr<const AudioClip> Splash(int sampleRate);
+
+// A seamless music loop: four bars of 4/4 at 150 beats per minute (k_musicLoopSeconds),
+// a melody in eighth notes over a plucked bass through C, A minor, F and G, with soft
+// off-beat ticks. Notes that ring past the end are folded onto the start, so the last
+// sample leads into the first like any two neighbours; play it with loop on.
+inline constexpr double k_musicLoopSeconds = 16 * 60.0 / 150.0;
+std::shared_ptr<const AudioClip> MusicLoop(int sampleRate);
+
+}  // namespace hex::synth

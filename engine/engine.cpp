@@ -17,6 +17,8 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_world.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace hex {
 
@@ -34,6 +36,8 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)), m_runtime(m_c
     m_runtime.AddService<AnimatorSystem>(m_runtime);
     m_runtime.AddService<RenderSettings>();
     m_runtime.AddService<RenderWorld>(m_runtime);
+    m_runtime.AddService<UISystem>(m_runtime);
+    m_runtime.AddService<EventSystem>(m_runtime);
     if (!m_config.headless) {
         const auto start = std::chrono::steady_clock::now();
         m_runtime.SetRealtimeSource([start] {

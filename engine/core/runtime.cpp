@@ -87,23 +87,52 @@ void Runtime::MissingService(const char* type) {
 Runtime::HookId Runtime::AddHook(Phase phase, int priority, std::function<void()> hook) {
     const HookId id = m_nextHook++;
     HookEntry entry{id, phase, priority, id, std::move(hook)};
+    // While hooks run, a new hook waits until the pass is over: it first runs in the next
+    // pass of its phase, and the list being walked does not move.
+    if (m_runningHooks > 0) {
+        m_addedHooks.push_back(std::move(entry));
+    } else {
+        InsertHook(std::move(entry));
+    }
+    return id;
+}
+
+void Runtime::InsertHook(HookEntry entry) {
     auto it = std::upper_bound(m_hooks.begin(), m_hooks.end(), entry, [](const HookEntry& a, const HookEntry& b) {
         if (a.phase != b.phase) return a.phase < b.phase;
         if (a.priority != b.priority) return a.priority < b.priority;
         return a.order < b.order;
     });
     m_hooks.insert(it, std::move(entry));
-    return id;
 }
 
 void Runtime::RemoveHook(HookId id) {
+    std::erase_if(m_addedHooks, [id](const HookEntry& e) { return e.id == id; });
+    if (m_runningHooks > 0) {
+        // Emptied now (so it does not run again), erased when the pass is over.
+        for (HookEntry& e : m_hooks) {
+            if (e.id == id) e.fn = nullptr;
+        }
+        m_hooksRemoved = true;
+        return;
+    }
     std::erase_if(m_hooks, [id](const HookEntry& e) { return e.id == id; });
 }
 
 void Runtime::RunHooks(Phase phase) {
-    // Hooks do not add or remove hooks while running; index access keeps this safe anyway.
+    ++m_runningHooks;
     for (std::size_t i = 0; i < m_hooks.size(); ++i) {
-        if (m_hooks[i].phase == phase) m_hooks[i].fn();
+        if (m_hooks[i].phase == phase && m_hooks[i].fn) m_hooks[i].fn();
+    }
+    if (--m_runningHooks > 0) return;
+    if (m_hooksRemoved) {
+        std::erase_if(m_hooks, [](const HookEntry& e) { return !e.fn; });
+        m_hooksRemoved = false;
+    }
+    if (!m_addedHooks.empty()) {
+        std::vector<HookEntry> added;
+        added.swap(m_addedHooks);
+        for (HookEntry& e : added) InsertHook(std::move(e));
     }
 }
 

@@ -84,7 +84,9 @@ public:
     }
 
     using HookId = std::uint64_t;
-    // Hooks of one phase run by ascending priority, then in the order they were added.
+    // Hooks of one phase run by ascending priority, then in the order they were added. A hook
+    // added while hooks run first runs in the next pass of its phase; one removed while
+    // hooks run does not run again.
     HookId AddHook(Phase phase, int priority, std::function<void()> hook);
     void RemoveHook(HookId id);
 
@@ -174,8 +176,12 @@ private:
         std::uint64_t order;
         std::function<void()> fn;
     };
+    void InsertHook(HookEntry entry);
     std::vector<HookEntry> m_hooks;
+    std::vector<HookEntry> m_addedHooks;  // added while hooks were running
     HookId m_nextHook = 1;
+    int m_runningHooks = 0;
+    bool m_hooksRemoved = false;
 
     struct ServiceEntry {
         std::size_t slot;

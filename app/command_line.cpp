@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <vector>
 
 namespace hexdrop {
 namespace {
@@ -21,7 +22,8 @@ std::optional<T> ParseWhole(const std::string& text) {
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
     ParseResult result;
     Options& o = result.options;
-    std::string frames, seed;
+    std::string frames, seed, window;
+    std::vector<std::string> every;
 
     CLI::App app{"hexdrop: draw a line, lead your stickmen onto the shape, and stay dry.", "hexdrop"};
     app.set_version_flag("--version", std::string("hexdrop ") + HEXDROP_VERSION);
@@ -33,6 +35,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--trace", o.traceFile, "Write a JSON-lines trace of notable happenings to FILE")
         ->type_name("FILE");
     app.add_flag("--max-speed", o.maxSpeed, "With --headless: run frames back to back, without sleeping");
+    app.add_option("--window", window, "Window size in screen pixels (default 540x960)")->type_name("WxH");
+    app.add_option("--screenshot", o.screenshotFile,
+                   "Write a PNG of the last frame to FILE (with --headless: drawn offscreen, no display needed)")
+        ->type_name("FILE");
+    app.add_option("--screenshot-every", every, "Write a PNG every N frames to DIR/frame_000120.png ...")
+        ->type_name("N DIR")
+        ->expected(2);
+    app.add_flag("--demo", o.demo, "Show the demo scene instead of the game");
 
     try {
         app.parse(argc, argv);
@@ -73,6 +83,24 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     }
     if (app.count("--data-dir") && o.dataDir.empty()) return fail("--data-dir: expected a folder, got ''");
     if (app.count("--trace") && o.traceFile.empty()) return fail("--trace: expected a file name, got ''");
+    if (!window.empty()) {
+        const auto x = window.find('x');
+        const auto w = x == std::string::npos ? std::nullopt : ParseWhole<int>(window.substr(0, x));
+        const auto h = x == std::string::npos ? std::nullopt : ParseWhole<int>(window.substr(x + 1));
+        if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384) {
+            return fail("--window: expected WIDTHxHEIGHT from 1x1 to 16384x16384, got '" + window + "'");
+        }
+        o.windowWidth = *w;
+        o.windowHeight = *h;
+    }
+    if (app.count("--screenshot") && o.screenshotFile.empty()) return fail("--screenshot: expected a file name, got ''");
+    if (!every.empty()) {
+        const auto n = ParseWhole<int>(every[0]);
+        if (!n || *n < 1) return fail("--screenshot-every: expected a whole number of 1 or more, got '" + every[0] + "'");
+        if (every.size() < 2 || every[1].empty()) return fail("--screenshot-every: expected a folder after N");
+        o.screenshotEvery = *n;
+        o.screenshotDir = every[1];
+    }
     if (o.maxSpeed && !o.headless) return fail("--max-speed: only with --headless (a window keeps real time)");
     return result;
 }

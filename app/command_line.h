@@ -14,6 +14,14 @@ struct Options {
     std::string dataDir;  // empty: the user's data folder
     std::string traceFile;
     bool maxSpeed = false;
+    int windowWidth = 540;  // --window WxH, in screen coordinates
+    int windowHeight = 960;
+    std::string screenshotFile;  // --screenshot FILE: a PNG of the last frame
+    int screenshotEvery = 0;     // --screenshot-every N DIR: a PNG every N frames (0: off)
+    std::string screenshotDir;
+    bool demo = false;           // --demo: the demo scene instead of the game
+
+    bool wantsScreenshots() const { return !screenshotFile.empty() || screenshotEvery > 0; }
 };
 
 struct ParseResult {

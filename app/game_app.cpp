@@ -3,8 +3,12 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 
+#include "app/demo_scene.h"
 #include "app/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -12,6 +16,8 @@
 #include "engine/engine.h"
 #include "engine/platform/application.h"
 #include "engine/platform/asset_reader.h"
+#include "engine/platform/window.h"
+#include "engine/render/gl/gl_render_backend.h"
 #include "framework/game_config.h"
 #include "framework/game_settings.h"
 
@@ -36,24 +42,57 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         }
     }
 
+    // A window when there is a display; an offscreen one when pictures are asked for
+    // without a display. Both before the engine, so a missing display makes the run headless.
+    bool headless = options.headless;
+    std::shared_ptr<hex::NativeWindow> native;
+    hex::WindowConfig windowConfig;
+    windowConfig.width = options.windowWidth;
+    windowConfig.height = options.windowHeight;
+    if (!headless) {
+        std::string why;
+        native = hex::Window::OpenNative(windowConfig, &why);
+        if (!native) {
+            std::fprintf(stderr, "hexdrop: no display (%s); running headless\n", why.c_str());
+            headless = true;
+        }
+    }
+    if (headless && options.wantsScreenshots()) {
+        windowConfig.offscreen = true;
+        windowConfig.resizable = false;
+        std::string why;
+        native = hex::Window::OpenNative(windowConfig, &why);
+        if (!native) {
+            std::fprintf(stderr, "hexdrop: cannot draw offscreen for screenshots: %s\n", why.c_str());
+            hex::Trace::Close();
+            return 1;
+        }
+    }
+
     int exitCode = 0;
     try {
         hex::EngineConfig config;
-        config.headless = options.headless;
+        config.headless = headless;
         config.dataDir = options.dataDir;
         if (options.seed) {
             config.runtime.seed = *options.seed;
             config.runtime.seeded = true;
         }
         hex::Engine engine(config);
-        if (!options.headless) {
-            std::fprintf(stderr, "hexdrop: this build has no window yet; running without one\n");
+        hex::Runtime& runtime = engine.runtime();
+        hex::GLRenderBackend* renderer = nullptr;
+        if (native) {
+            hex::Window& window = runtime.AddService<hex::Window>(runtime, std::move(native));
+            std::string why;
+            renderer = hex::InstallGLRenderer(runtime, window, {}, &why);
+            if (!renderer) throw std::runtime_error("cannot draw: " + why);
         }
         if (hex::Trace::IsOn()) {
             hex::Trace::Line("app.start")
                 .Field("version", hex::Application::version())
-                .Field("seed", engine.runtime().seed())
-                .Field("headless", options.headless)
+                .Field("seed", runtime.seed())
+                .Field("headless", headless)
+                .Field("renderer", renderer ? "gl" : "null")
                 .Field("data_dir", hex::Application::persistentDataPath());
         }
 
@@ -62,13 +101,40 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         GameSettings::Instance();
 
         RegisterScenes();
-        hex::SceneManager::LoadScene(kGameSceneName);
+        RegisterDemoScene();
+        hex::SceneManager::LoadScene(options.demo ? kDemoSceneName : kGameSceneName);
+
+        bool screenshotFailed = false;
+        if (renderer && options.screenshotEvery > 0) {
+            // After the frame is drawn; the count is of frames run, so N, 2N, ... are written.
+            runtime.AddHook(hex::Phase::FrameEnd, 0,
+                            [renderer, &options, &screenshotFailed, frame = std::int64_t{0}]() mutable {
+                                if (++frame % options.screenshotEvery != 0 || screenshotFailed) return;
+                                char name[32];
+                                std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
+                                const std::string path = (std::filesystem::path(options.screenshotDir) / name).string();
+                                std::string why;
+                                if (!renderer->SaveScreenshot(path, &why)) {
+                                    std::fprintf(stderr, "hexdrop: --screenshot-every: %s\n", why.c_str());
+                                    screenshotFailed = true;
+                                    hex::Application::Quit();
+                                }
+                            });
+        }
 
         hex::RunOptions run;
         run.maxFrames = options.frames;
         run.maxSpeed = options.maxSpeed;
         if (stop) run.stopRequested = [stop] { return stop->load(std::memory_order_relaxed); };
         const std::int64_t frames = engine.Run(run);
+        if (renderer && !options.screenshotFile.empty()) {
+            std::string why;
+            if (!renderer->SaveScreenshot(options.screenshotFile, &why)) {
+                std::fprintf(stderr, "hexdrop: --screenshot: %s\n", why.c_str());
+                exitCode = 1;
+            }
+        }
+        if (screenshotFailed) exitCode = 1;
         if (hex::Trace::IsOn()) hex::Trace::Line("app.quit").Field("frames", frames);
     } catch (const hex::AssetError& e) {
         std::fprintf(stderr, "hexdrop: %s\n", e.what());

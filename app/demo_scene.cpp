@@ -1,0 +1,393 @@
+#include "app/demo_scene.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/math.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/render/camera.h"
+#include "engine/render/color.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builders.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/particle_system_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/texture.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tweens.h"
+
+namespace hexdrop {
+namespace {
+
+using hex::Colors::FromBytes;
+
+constexpr float k_waterY = -0.32f;
+constexpr float k_sinkSeconds = 0.9f;
+constexpr float k_riseSeconds = 0.7f;
+constexpr float k_underwaterSeconds = 2.6f;
+constexpr int k_maxSunk = 4;
+constexpr float k_keepClear = 1.5f;  // no tile sinks with a walker or destination this close
+
+const glm::vec4 k_skyTop = FromBytes(110, 178, 240);
+const glm::vec4 k_horizon = FromBytes(206, 232, 248);
+
+// Pointy-top axial coordinates to the tile centre on the ground plane.
+glm::vec3 TileCentre(int q, int r) {
+    const float s = DemoBoard::k_tileSpacing;
+    return {s * std::sqrt(3.0f) * (static_cast<float>(q) + 0.5f * static_cast<float>(r)), 0.0f,
+            s * 1.5f * static_cast<float>(r)};
+}
+
+std::shared_ptr<hex::Material> Lit(const char* name, const glm::vec4& color, float gloss = 0.3f,
+                                   float specular = 0.15f) {
+    auto m = hex::Material::Create(name, "Standard");
+    m->SetColor(color);
+    m->SetColor("_SpecColor", glm::vec4(glm::vec3(specular), 1.0f));
+    m->SetFloat("_Glossiness", gloss);
+    return m;
+}
+
+std::shared_ptr<hex::Material> Faded(const std::shared_ptr<hex::Material>& opaque, float alpha) {
+    auto m = std::make_shared<hex::Material>(*opaque);
+    m->SetName(opaque->name() + " (Sunk)");
+    m->SetRenderMode(hex::RenderMode::Transparent);
+    glm::vec4 c = m->color();
+    c.a = alpha;
+    m->SetColor(c);
+    return m;
+}
+
+// A flat disc facing up, dark under the character and fading out towards the rim: a soft
+// contact shadow. An inner ring keeps it dark out to where the body ends.
+std::shared_ptr<hex::Mesh> ShadowDisc(float radius, int segments) {
+    constexpr float k_inner = 0.62f;  // of the radius
+    std::vector<glm::vec3> vertices{{0, 0, 0}};
+    std::vector<glm::vec4> colors{{0, 0, 0, 0.5f}};
+    std::vector<std::uint32_t> indices;
+    for (int i = 0; i < segments; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(segments) * 2.0f * hex::Mathf::PI;
+        const glm::vec3 direction(std::cos(a), 0.0f, std::sin(a));
+        vertices.push_back(direction * (radius * k_inner));
+        colors.push_back({0, 0, 0, 0.4f});
+        vertices.push_back(direction * radius);
+        colors.push_back({0, 0, 0, 0});
+    }
+    const auto n = static_cast<std::uint32_t>(segments);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t inner = 1 + 2 * i, outer = inner + 1;
+        const std::uint32_t nextInner = 1 + 2 * ((i + 1) % n), nextOuter = nextInner + 1;
+        // Wound to face +y (see mesh.h): angles grow from +x towards +z.
+        indices.insert(indices.end(), {0u, nextInner, inner, inner, nextInner, nextOuter, inner, nextOuter, outer});
+    }
+    auto mesh = std::make_shared<hex::Mesh>("ShadowDisc");
+    mesh->SetVertices(vertices);
+    mesh->SetColors(colors);
+    const std::vector<glm::vec3> normals(vertices.size(), glm::vec3(0, 1, 0));
+    mesh->SetNormals(normals);
+    mesh->SetTriangles(indices);
+    return mesh;
+}
+
+// A soft round dot for the splash droplets.
+std::shared_ptr<hex::Texture2D> DropletTexture() {
+    constexpr int n = 32;
+    auto texture = std::make_shared<hex::Texture2D>(n, n, "Droplet");
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
+            const float a = hex::Mathf::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+            texture->SetPixel(x, y, {1, 1, 1, a * a * (3.0f - 2.0f * a)});
+        }
+    }
+    texture->SetWrapMode(hex::TextureWrapMode::Clamp);
+    texture->Apply();
+    return texture;
+}
+
+void AddPart(hex::Transform& parent, const char* name, const std::shared_ptr<hex::Mesh>& mesh,
+             const std::shared_ptr<hex::Material>& material, const glm::vec3& position, int layer) {
+    hex::GameObject& go = hex::GameObject::Create(name, &parent);
+    go.SetLayer(layer);
+    go.transform().SetLocalPosition(position);
+    go.AddComponent<hex::MeshFilter>(mesh);
+    go.AddComponent<hex::MeshRenderer>(material);
+}
+
+}  // namespace
+
+void DemoBoard::SetMaterials(std::vector<std::shared_ptr<hex::Material>> opaque,
+                             std::vector<std::shared_ptr<hex::Material>> transparent) {
+    m_opaque = std::move(opaque);
+    m_transparent = std::move(transparent);
+}
+
+bool DemoBoard::Sink(int index) {
+    if (index < 0 || index >= tileCount() || m_tiles[static_cast<std::size_t>(index)].sunk) return false;
+    Tile& tile = m_tiles[static_cast<std::size_t>(index)];
+    tile.sunk = true;
+    tile.renderer->SetSharedMaterials({m_transparent[static_cast<std::size_t>(tile.style)], m_transparent.back()});
+    tile.surface->SetEnabled(false);
+    tile.object->SetLayer(hex::Layers::Default);
+    hex::Transform& t = tile.object->transform();
+    hex::Tweens::KillTarget(t);
+    hex::Tweens::MoveY(t, k_sunkY, k_sinkSeconds).SetEase(hex::Ease::InQuad);
+    tile.raiseAt = m_clock + k_sinkSeconds + k_underwaterSeconds;
+    if (m_splash) {
+        m_splash->transform().SetPosition({tile.home.x, k_waterY + 0.05f, tile.home.z});
+        m_splash->Emit(28);
+    }
+    return true;
+}
+
+bool DemoBoard::Raise(int index) {
+    if (index < 0 || index >= tileCount() || !m_tiles[static_cast<std::size_t>(index)].sunk) return false;
+    Tile& tile = m_tiles[static_cast<std::size_t>(index)];
+    tile.renderer->SetSharedMaterials({m_opaque[static_cast<std::size_t>(tile.style)], m_opaque.back()});
+    tile.raiseAt = -1.0f;
+    hex::Transform& t = tile.object->transform();
+    hex::Tweens::KillTarget(t);
+    hex::Tweens::MoveY(t, tile.home.y, k_riseSeconds)
+        .SetEase(hex::Ease::OutBack)
+        .OnComplete([this, index] {
+            Tile& back = m_tiles[static_cast<std::size_t>(index)];
+            back.sunk = false;
+            back.surface->SetEnabled(true);
+            back.object->SetLayer(hex::Layers::Ground);
+        });
+    return true;
+}
+
+int DemoBoard::RandomFreeTile(bool forDestination) const {
+    for (int attempt = 0; attempt < 24; ++attempt) {
+        const int i = hex::Random::Range(0, tileCount());
+        const Tile& tile = m_tiles[static_cast<std::size_t>(i)];
+        if (tile.sunk) continue;
+        if (forDestination) return i;
+        bool clear = true;
+        const auto near = [&](const glm::vec3& p) {
+            const glm::vec2 d(p.x - tile.home.x, p.z - tile.home.z);
+            return glm::dot(d, d) < k_keepClear * k_keepClear;
+        };
+        for (const hex::NavMeshAgent* walker : m_walkers) clear = clear && !near(walker->transform().position());
+        for (const glm::vec3& d : m_destinations) clear = clear && !near(d);
+        if (clear) return i;
+    }
+    return -1;
+}
+
+void DemoBoard::Update() {
+    const float dt = hex::Time::deltaTime();
+    m_clock += dt;
+    m_destinations.resize(m_walkers.size(), glm::vec3(1e6f));
+    m_waits.resize(m_walkers.size(), 0.0f);
+
+    if (m_options.autoSink) {
+        for (int i = 0; i < tileCount(); ++i) {
+            const Tile& tile = m_tiles[static_cast<std::size_t>(i)];
+            if (tile.sunk && tile.raiseAt >= 0.0f && m_clock >= tile.raiseAt) Raise(i);
+        }
+        m_nextSink -= dt;
+        if (m_nextSink <= 0.0f) {
+            m_nextSink = hex::Random::Range(0.6f, 1.4f);
+            int sunk = 0;
+            for (const Tile& tile : m_tiles) sunk += tile.sunk ? 1 : 0;
+            if (sunk < k_maxSunk) Sink(RandomFreeTile(false));
+        }
+    }
+
+    for (std::size_t w = 0; w < m_walkers.size(); ++w) {
+        hex::NavMeshAgent& agent = *m_walkers[w];
+        if (!agent.isOnNavMesh() || agent.pathPending()) continue;
+        const bool arrived = !agent.hasPath() || agent.remainingDistance() < 0.15f;
+        if (!arrived) continue;
+        if ((m_waits[w] -= dt) > 0.0f) continue;
+        const int target = RandomFreeTile(true);
+        if (target < 0) continue;
+        const glm::vec3 home = m_tiles[static_cast<std::size_t>(target)].home;
+        const glm::vec3 destination = home + glm::vec3(hex::Random::Range(-0.4f, 0.4f), 0.0f,
+                                                        hex::Random::Range(-0.4f, 0.4f));
+        if (agent.SetDestination(destination)) {
+            m_destinations[w] = destination;
+            m_waits[w] = hex::Random::Range(0.3f, 1.5f);
+        }
+    }
+}
+
+void BuildDemoScene(hex::Scene&, const DemoOptions& options) {
+    // Look: a bright sky fading into the haze at the horizon, fog of the same colour, a warm
+    // sun and a cool trilight ambient so shaded sides stay colourful.
+    hex::RenderSettings& settings = hex::RenderSettings::Get();
+    auto sky = hex::Material::Create("Sky", "Skybox/Gradient");
+    sky->SetColor("_SkyColor", k_skyTop);
+    sky->SetColor("_HorizonColor", k_horizon);
+    sky->SetColor("_GroundColor", k_horizon);
+    sky->SetFloat("_Exponent", 0.55f);
+    sky->SetColor(k_horizon);
+    settings.SetSkybox(sky);
+    settings.SetAmbientMode(hex::AmbientMode::Trilight);
+    settings.SetAmbientSkyColor(FromBytes(168, 196, 232));
+    settings.SetAmbientEquatorColor(FromBytes(176, 184, 196));
+    settings.SetAmbientGroundColor(FromBytes(110, 118, 130));
+    settings.SetFog(true);
+    settings.SetFogMode(hex::FogMode::Linear);
+    settings.SetFogColor(k_horizon);
+    settings.SetFogStartDistance(45.0f);
+    settings.SetFogEndDistance(120.0f);
+
+    hex::GameObject& cameraObject = hex::GameObject::Create("Main Camera");
+    cameraObject.SetTag(std::string(hex::Tags::MainCamera));
+    auto& camera = cameraObject.AddComponent<hex::Camera>();
+    camera.SetFieldOfView(50.0f);
+    camera.SetBackgroundColor(k_horizon);
+    camera.SetFarClipPlane(200.0f);
+    const glm::vec3 target{0.0f, -0.5f, 1.2f};
+    const float distance = 34.0f, pitch = 52.0f * hex::Mathf::Deg2Rad;
+    const glm::vec3 eye = target + distance * glm::vec3(0.0f, std::sin(pitch), -std::cos(pitch));
+    cameraObject.transform().SetPositionAndRotation(eye, hex::Quat::LookRotation(target - eye));
+
+    hex::GameObject& sun = hex::GameObject::Create("Directional Light");
+    auto& light = sun.AddComponent<hex::Light>(hex::LightType::Directional);
+    light.SetColor(FromBytes(255, 244, 226));
+    light.SetIntensity(0.95f);
+    sun.transform().SetRotation(hex::Quat::Euler(40.0f, 172.0f, 0.0f));
+
+    // Water: a fine grid whose vertices the renderer moves in slow swells, a little
+    // transparent so sunk tiles show through, drawn after the sunk tiles.
+    hex::GameObject& water = hex::GameObject::Create("Water");
+    water.SetLayer(hex::Layers::Water);
+    water.transform().SetPosition({0.0f, k_waterY, 6.0f});
+    water.AddComponent<hex::MeshFilter>(hex::MeshBuilders::Plane(90.0f, 90.0f, 72, 72));
+    auto waterMaterial = Lit("Water", FromBytes(64, 150, 214, 200), 0.55f, 0.3f);
+    waterMaterial->SetRenderMode(hex::RenderMode::Transparent);
+    waterMaterial->SetRenderQueue(hex::RenderQueue::Transparent + 50);
+    waterMaterial->SetFloat("_WaveAmplitude", 0.1f);
+    waterMaterial->SetFloat("_WaveLength", 4.5f);
+    waterMaterial->SetFloat("_WaveSpeed", 1.1f);
+    water.AddComponent<hex::MeshRenderer>(waterMaterial);
+
+    // The board: 61 bevelled prisms, tops in two warm tones ring by ring, sides darker.
+    hex::GameObject& root = hex::GameObject::Create("Demo");
+    auto& board = root.AddComponent<DemoBoard>(options);
+    hex::HexPrismOptions prism;
+    prism.radius = 0.94f * DemoBoard::k_tileSpacing;
+    prism.height = 1.2f;
+    prism.bevel = 0.1f;
+    prism.orientation = hex::HexOrientation::PointyTop;
+    auto tileMesh = hex::MeshBuilders::HexagonalPrism(prism);
+    auto topA = Lit("TileTopA", FromBytes(255, 214, 120), 0.35f, 0.12f);
+    auto topB = Lit("TileTopB", FromBytes(250, 190, 96), 0.35f, 0.12f);
+    auto side = Lit("TileSide", FromBytes(214, 120, 84), 0.2f, 0.05f);
+    board.SetMaterials({topA, topB, side}, {Faded(topA, 0.45f), Faded(topB, 0.45f), Faded(side, 0.45f)});
+
+    hex::Transform& tilesParent = hex::GameObject::Create("Tiles", &root.transform()).transform();
+    const int radius = DemoBoard::k_boardRadius;
+    for (int ring = 0; ring <= radius; ++ring) {
+        for (int q = -radius; q <= radius; ++q) {
+            for (int r = std::max(-radius, -q - radius); r <= std::min(radius, -q + radius); ++r) {
+                const int distance = (std::abs(q) + std::abs(r) + std::abs(q + r)) / 2;
+                if (distance != ring) continue;
+                const glm::vec3 centre = TileCentre(q, r);
+                hex::GameObject& go = hex::GameObject::Create("Tile", &tilesParent);
+                go.SetLayer(hex::Layers::Ground);
+                go.transform().SetPosition(centre);
+                go.AddComponent<hex::MeshFilter>(tileMesh);
+                DemoBoard::Tile tile;
+                tile.style = ring % 2;
+                tile.renderer = &go.AddComponent<hex::MeshRenderer>();
+                tile.renderer->SetSharedMaterials({tile.style ? topB : topA, side});
+                tile.surface = &go.AddComponent<hex::NavMeshSurface>();
+                // The walkable top spans the whole cell, so neighbouring tops share edges.
+                std::vector<glm::vec3> corners;
+                for (int c = 0; c < 6; ++c) {
+                    corners.push_back(centre + hex::MeshBuilders::HexCorner(c, DemoBoard::k_tileSpacing,
+                                                                            hex::HexOrientation::PointyTop));
+                }
+                tile.surface->AddPolygon(corners);
+                tile.object = &go;
+                tile.home = centre;
+                board.AddTile(tile);
+            }
+        }
+    }
+
+    // Splash droplets thrown up where a tile goes under.
+    hex::GameObject& splashObject = hex::GameObject::Create("Splash", &root.transform());
+    hex::ParticleMainModule splashMain;
+    splashMain.loop = false;
+    splashMain.playOnAwake = false;
+    splashMain.startLifetime = {0.55f, 0.9f};
+    splashMain.startSpeed = {2.2f, 3.6f};
+    splashMain.startSize = {0.12f, 0.24f};
+    splashMain.startColor = glm::vec4(1.0f, 1.0f, 1.0f, 0.9f);
+    splashMain.gravityModifier = 0.9f;
+    splashMain.simulationSpace = hex::ParticleSystemSimulationSpace::World;
+    splashMain.maxParticles = 256;
+    auto& splash = splashObject.AddComponent<hex::ParticleSystem>(splashMain);
+    splash.emission().enabled = false;
+    splash.shape().shapeType = hex::ParticleSystemShapeType::Cone;
+    splash.shape().angle = 35.0f;
+    splash.shape().radius = 0.7f;
+    splash.shape().rotation = {-90.0f, 0.0f, 0.0f};
+    auto& splashRenderer = splashObject.AddComponent<hex::ParticleSystemRenderer>();
+    auto droplet = hex::Material::Create("Droplet", "Particles/Unlit");
+    droplet->SetRenderMode(hex::RenderMode::Transparent);
+    droplet->SetMainTexture(DropletTexture());
+    splashRenderer.SetSharedMaterial(droplet);
+    board.SetSplash(splash);
+
+    // Walkers: bright capsules with eyes and a soft shadow, on navigation agents.
+    const glm::vec4 palette[] = {FromBytes(240, 70, 80),  FromBytes(60, 130, 245), FromBytes(70, 200, 110),
+                                 FromBytes(250, 200, 40), FromBytes(170, 90, 230), FromBytes(255, 130, 40),
+                                 FromBytes(40, 200, 210), FromBytes(255, 110, 180)};
+    std::vector<std::shared_ptr<hex::Material>> bodies;
+    for (const glm::vec4& c : palette) bodies.push_back(Lit("Body", c, 0.6f, 0.35f));
+    auto bodyMesh = hex::MeshBuilders::Capsule(0.3f, 1.1f, 16, 5);
+    auto eyeMesh = hex::MeshBuilders::Sphere(0.085f, 10, 6);
+    auto pupilMesh = hex::MeshBuilders::Sphere(0.045f, 8, 4);
+    auto eyeMaterial = Lit("Eye", hex::Colors::white, 0.8f, 0.4f);
+    auto pupilMaterial = Lit("Pupil", FromBytes(30, 30, 40), 0.8f, 0.5f);
+    auto shadowMaterial = hex::Material::Create("BlobShadow", "Unlit/Color");
+    shadowMaterial->SetRenderMode(hex::RenderMode::Transparent);
+        auto shadowMesh = ShadowDisc(0.55f, 20);
+
+    hex::Transform& walkers = hex::GameObject::Create("Walkers", &root.transform()).transform();
+    const int tiles = board.tileCount();
+    for (int i = 0; i < options.characters; ++i) {
+        hex::GameObject& go = hex::GameObject::Create("Walker", &walkers);
+        go.SetLayer(hex::Layers::Character);
+        const glm::vec3 start = board.tiles()[static_cast<std::size_t>((i * 7 + 3) % tiles)].home;
+        go.transform().SetPosition(start + glm::vec3(0.25f * static_cast<float>(i % 3) - 0.25f, 0.0f, 0.0f));
+        go.transform().SetRotation(hex::Quat::Euler(0.0f, static_cast<float>((i * 83) % 360), 0.0f));
+        hex::Transform& t = go.transform();
+        const int layer = hex::Layers::Character;
+        AddPart(t, "Body", bodyMesh, bodies[static_cast<std::size_t>(i) % bodies.size()], {0.0f, 0.58f, 0.0f}, layer);
+        for (const float x : {-0.11f, 0.11f}) {
+            AddPart(t, "Eye", eyeMesh, eyeMaterial, {x, 0.9f, 0.235f}, layer);
+            AddPart(t, "Pupil", pupilMesh, pupilMaterial, {x, 0.905f, 0.3f}, layer);
+        }
+        AddPart(t, "Shadow", shadowMesh, shadowMaterial, {0.0f, 0.012f, 0.0f}, layer);
+        auto& agent = go.AddComponent<hex::NavMeshAgent>();
+        agent.SetRadius(0.3f);
+        agent.SetHeight(1.1f);
+        agent.SetSpeed(1.6f);
+        agent.SetAcceleration(6.0f);
+        agent.SetAngularSpeed(360.0f);
+        agent.SetStoppingDistance(0.05f);
+        board.AddWalker(agent);
+    }
+}
+
+void RegisterDemoScene() {
+    hex::SceneManager::RegisterScene(kDemoSceneName, [](hex::Scene& scene) { BuildDemoScene(scene); });
+}
+
+}  // namespace hexdrop

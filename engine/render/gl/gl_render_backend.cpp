@@ -1,0 +1,1099 @@
+#include "engine/render/gl/gl_render_backend.h"
+
+#include <algorithm>
+#include <ctime>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/gl_geometry.h"
+#include "engine/render/gl/gl_shaders.h"
+#include "engine/render/gl/png_writer.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace hex {
+namespace {
+
+using gl::GeneratedVertex;
+
+// CPU time of the calling thread, so time spent blocked on the GPU (or on a software
+// rasteriser's worker threads) is not counted as the renderer's own.
+struct CpuClock {
+    static double Now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    }
+};
+
+double MillisecondsSince(double start) { return CpuClock::Now() - start; }
+
+// Per-object data of an instanced draw: model matrix and normal matrix columns.
+struct Instance {
+    glm::vec4 model[4];
+    glm::vec3 normal[3];
+};
+static_assert(sizeof(Instance) == 100);
+
+// std140 layout of the "Frame" block (see gl_shaders.cpp).
+struct FrameBlock {
+    glm::mat4 viewProj;
+    glm::vec4 cameraPos;
+    glm::vec4 ambientSky, ambientEquator, ambientGround;
+    glm::vec4 fogColor, fogParams;
+    glm::vec4 lightDir[gl::k_maxDirectionalLights];
+    glm::vec4 lightColor[gl::k_maxDirectionalLights];
+    glm::vec4 pointPos[gl::k_maxPointLights];
+    glm::vec4 pointColor[gl::k_maxPointLights];
+    glm::ivec4 counts;
+};
+
+glm::vec3 Linear(const glm::vec4& c) {
+    return glm::pow(glm::max(glm::vec3(c), glm::vec3(0.0f)), glm::vec3(2.2f));
+}
+
+enum class ItemKind : std::uint8_t { Mesh, Sprite, Line, Particles };
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    std::uint32_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::vector<SubMesh> subMeshes;
+};
+
+struct GpuTexture {
+    std::weak_ptr<const Texture> source;
+    std::uint32_t version = 0;
+    std::uint32_t samplerVersion = 0;
+    GLuint id = 0;
+};
+
+// A material's values as the programs want them, refreshed when its version changes.
+struct MaterialState {
+    std::weak_ptr<const Material> source;
+    std::uint32_t version = 0;
+    gl::ProgramKind program = gl::ProgramKind::Lit;
+    bool blend = false;
+    bool opaqueDefaultQueue = false;  // Opaque on the Geometry queue (sprites move it)
+    int queue = RenderQueue::Geometry;
+    glm::vec4 color{1.0f};  // rgb linear
+    glm::vec4 st{1, 1, 0, 0};
+    glm::vec4 specular{0, 0, 0, 0.5f};
+    glm::vec4 wave{0.0f};
+    float cutoff = -1.0f;
+    std::shared_ptr<Texture> texture;
+};
+
+struct DrawItem {
+    int queue = 0;
+    int sortingOrder = 0;
+    float depth = 0;
+    ItemKind kind = ItemKind::Mesh;
+    bool blend = false;
+    MaterialState* material = nullptr;
+    GpuMesh* mesh = nullptr;
+    int subMesh = 0;
+    const Texture* texture = nullptr;  // sprites draw their sprite's texture
+    Renderer* renderer = nullptr;
+    std::uint32_t instance = 0;  // mesh items: index in the frame's instance scratch
+};
+
+// A run of items drawn with one call.
+struct Batch {
+    std::uint32_t first = 0;  // in the sorted item list
+    std::uint32_t count = 0;
+    float depth = 0;
+    // Filled when emitting:
+    std::uint32_t instanceOffset = 0;  // mesh batches: first instance in the upload
+    std::uint32_t indexStart = 0;      // generated batches: range in the generated indices
+    std::uint32_t indexCount = 0;
+};
+
+bool SameBatch(const DrawItem& a, const DrawItem& b) {
+    return a.kind == b.kind && a.material == b.material && a.mesh == b.mesh && a.subMesh == b.subMesh &&
+           a.texture == b.texture && a.queue == b.queue && a.sortingOrder == b.sortingOrder && a.blend == b.blend;
+}
+
+GLint WrapOf(TextureWrapMode mode) {
+    switch (mode) {
+    case TextureWrapMode::Clamp: return GL_CLAMP_TO_EDGE;
+    case TextureWrapMode::Mirror: return GL_MIRRORED_REPEAT;
+    case TextureWrapMode::Repeat: break;
+    }
+    return GL_REPEAT;
+}
+
+bool IsUnlitShader(const std::string& shader) {
+    return shader.rfind("Unlit/", 0) == 0 || shader == "Sprites/Default" || shader == "Particles/Unlit" ||
+           shader == "Line";
+}
+
+}  // namespace
+
+struct GLRenderBackend::Impl {
+    std::shared_ptr<NativeWindow> window;
+    GLRendererConfig config;
+    GLRendererStats stats;
+    int samples = 1;
+
+    struct Program {
+        GLuint id = 0;
+        GLint color = -1, mainTexST = -1, hasTexture = -1, cutoff = -1, specular = -1, wave = -1, mainTex = -1;
+    };
+    Program lit, unlit;
+    GLuint skyProgram = 0, uiProgram = 0;
+    GLint skyInverseViewProj = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyExponent = -1;
+    GLint uiScreenSize = -1, uiTexture = -1;
+
+    GLuint frameUbo = 0;
+    GLuint instanceVbo = 0;
+    GLsizeiptr instanceCapacity = 0;
+    GLuint generatedVao = 0, generatedVbo = 0, generatedIbo = 0;
+    GLsizeiptr generatedVboCapacity = 0, generatedIboCapacity = 0;
+    GLuint emptyVao = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    GLuint whiteTexture = 0;
+
+    // Render targets: drawn into `drawFbo` (multisampled when samples > 1), resolved into
+    // `resolveFbo`, which keeps the last frame for read-back.
+    GLuint drawFbo = 0, drawColor = 0, drawDepth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
+    int targetWidth = 0, targetHeight = 0;
+    bool hasFrame = false;
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    std::unordered_map<const Material*, MaterialState> materials;
+    std::int64_t frames = 0;
+
+    std::shared_ptr<Material> defaultMesh, defaultSprite, defaultLine, defaultParticles;
+
+    // Frame scratch, kept between frames so steady state does not allocate.
+    std::vector<DrawItem> items;
+    std::vector<std::uint32_t> order;
+    std::vector<Batch> batches;
+    std::vector<Instance> instanceScratch;
+    std::vector<Instance> instances;
+    std::vector<GeneratedVertex> generatedVertices;
+    std::vector<std::uint32_t> generatedIndices;
+    std::vector<const UIDrawList*> submittedUI;
+    std::vector<const UIDrawList*> uiLists;
+    UISource uiSource;
+
+    // Redundant-state filter for the draw loop.
+    GLuint boundProgram = 0;
+    const MaterialState* boundMaterial = nullptr;
+    GLuint boundTexture = 0;
+    int blendState = -1;
+
+    ~Impl();
+    bool Init(std::string* error);
+    void EnsureTargets(int width, int height);
+    void DeleteTargets();
+    GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+    GLuint TextureId(const Texture* texture);
+    GLuint TextureId(const std::shared_ptr<const Texture>& texture);
+    MaterialState* StateOf(const std::shared_ptr<Material>& material);
+    void CollectGarbage();
+    void SetBlend(bool blend);
+    void UseProgram(const Program& program);
+    void ApplyMaterial(const Program& program, const MaterialState& material, const Texture* textureOverride);
+    void PointInstances(std::uint32_t firstInstance);
+    void DrawUI();
+};
+
+GLRenderBackend::Impl::~Impl() {
+    if (!window) return;
+    window->MakeCurrent();
+    for (auto& [_, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
+    DeleteTargets();
+    const GLuint buffers[] = {frameUbo, instanceVbo, generatedVbo, generatedIbo, uiVbo, uiIbo};
+    glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
+    const GLuint arrays[] = {generatedVao, emptyVao, uiVao};
+    glDeleteVertexArrays(static_cast<GLsizei>(std::size(arrays)), arrays);
+    glDeleteTextures(1, &whiteTexture);
+    for (GLuint p : {lit.id, unlit.id, skyProgram, uiProgram}) {
+        if (p) glDeleteProgram(p);
+    }
+}
+
+bool GLRenderBackend::Impl::Init(std::string* error) {
+    window->MakeCurrent();
+    if (epoxy_gl_version() < 33) {
+        if (error) *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                            std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    std::string message;
+    const auto build = [&](gl::ProgramKind kind, const char* name) {
+        const GLuint id = gl::BuildProgram(kind, &message);
+        if (!id && error) *error = std::string(name) + " program: " + message;
+        return id;
+    };
+    const auto world = [&](Program& p, gl::ProgramKind kind, const char* name) {
+        p.id = build(kind, name);
+        if (!p.id) return false;
+        p.color = glGetUniformLocation(p.id, "uColor");
+        p.mainTexST = glGetUniformLocation(p.id, "uMainTexST");
+        p.hasTexture = glGetUniformLocation(p.id, "uHasTexture");
+        p.cutoff = glGetUniformLocation(p.id, "uCutoff");
+        p.specular = glGetUniformLocation(p.id, "uSpecular");
+        p.wave = glGetUniformLocation(p.id, "uWave");
+        p.mainTex = glGetUniformLocation(p.id, "uMainTex");
+        glUseProgram(p.id);
+        glUniform1i(p.mainTex, 0);
+        return true;
+    };
+    if (!world(lit, gl::ProgramKind::Lit, "lit") || !world(unlit, gl::ProgramKind::Unlit, "unlit")) return false;
+    skyProgram = build(gl::ProgramKind::Sky, "sky");
+    uiProgram = build(gl::ProgramKind::UI, "ui");
+    if (!skyProgram || !uiProgram) return false;
+    skyInverseViewProj = glGetUniformLocation(skyProgram, "uInverseViewProj");
+    skyTop = glGetUniformLocation(skyProgram, "uSkyTop");
+    skyHorizon = glGetUniformLocation(skyProgram, "uSkyHorizon");
+    skyBottom = glGetUniformLocation(skyProgram, "uSkyBottom");
+    skyExponent = glGetUniformLocation(skyProgram, "uExponent");
+    uiScreenSize = glGetUniformLocation(uiProgram, "uScreenSize");
+    uiTexture = glGetUniformLocation(uiProgram, "uTexture");
+    glUseProgram(uiProgram);
+    glUniform1i(uiTexture, 0);
+    glUseProgram(0);
+
+    glGenBuffers(1, &frameUbo);
+    glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, gl::k_frameBlockBinding, frameUbo);
+
+    glGenBuffers(1, &instanceVbo);
+    glGenVertexArrays(1, &emptyVao);
+
+    // Generated geometry: world-space vertices drawn with the identity instance (index 0).
+    glGenVertexArrays(1, &generatedVao);
+    glGenBuffers(1, &generatedVbo);
+    glGenBuffers(1, &generatedIbo);
+    glBindVertexArray(generatedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, generatedVbo);
+    constexpr GLsizei stride = sizeof(GeneratedVertex);
+    glEnableVertexAttribArray(gl::k_attrPosition);
+    glVertexAttribPointer(gl::k_attrPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, position)));
+    glEnableVertexAttribArray(gl::k_attrNormal);
+    glVertexAttribPointer(gl::k_attrNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, normal)));
+    glEnableVertexAttribArray(gl::k_attrUv);
+    glVertexAttribPointer(gl::k_attrUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, uv)));
+    glEnableVertexAttribArray(gl::k_attrColor);
+    glVertexAttribPointer(gl::k_attrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, generatedIbo);
+    for (GLuint i = 0; i < 7; ++i) {
+        glEnableVertexAttribArray(gl::k_attrModel + i);
+        glVertexAttribDivisor(gl::k_attrModel + i, 1);
+    }
+    glBindVertexArray(0);
+
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    constexpr GLsizei uiStride = sizeof(UIVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UIVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBindVertexArray(0);
+
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(config.samples, 1, std::max(1, static_cast<int>(maxSamples)));
+
+    defaultMesh = Material::Create("Default-Material", "Standard");
+    defaultSprite = Material::Create("Sprites-Default", "Sprites/Default");
+    defaultSprite->SetRenderMode(RenderMode::Transparent);
+    defaultLine = Material::Create("Default-Line", "Line");
+    defaultLine->SetRenderMode(RenderMode::Transparent);
+    defaultParticles = Material::Create("Default-Particle", "Particles/Unlit");
+    defaultParticles->SetRenderMode(RenderMode::Transparent);
+
+    if (glGetError() != GL_NO_ERROR) {
+        if (error) *error = "the GL context refused the renderer's buffers";
+        return false;
+    }
+    return true;
+}
+
+void GLRenderBackend::Impl::DeleteTargets() {
+    const GLuint fbos[] = {drawFbo, resolveFbo};
+    glDeleteFramebuffers(2, fbos);
+    const GLuint rbs[] = {drawColor, drawDepth, resolveDepth};
+    glDeleteRenderbuffers(3, rbs);
+    glDeleteTextures(1, &resolveColor);
+    drawFbo = resolveFbo = drawColor = drawDepth = resolveColor = resolveDepth = 0;
+    targetWidth = targetHeight = 0;
+}
+
+void GLRenderBackend::Impl::EnsureTargets(int width, int height) {
+    if (width == targetWidth && height == targetHeight && resolveFbo) return;
+    DeleteTargets();
+    targetWidth = width;
+    targetHeight = height;
+    hasFrame = false;
+
+    glGenTextures(1, &resolveColor);
+    glBindTexture(GL_TEXTURE_2D, resolveColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenFramebuffers(1, &resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor, 0);
+    if (samples > 1) {
+        glGenRenderbuffers(1, &drawColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, drawColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &drawDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, drawDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glGenFramebuffers(1, &drawFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, drawDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Some drivers refuse a sample count they advertise: draw without multisampling.
+            Log::Warning("GL renderer: multisampled target incomplete, drawing without anti-aliasing");
+            samples = 1;
+            DeleteTargets();
+            EnsureTargets(width, height);
+            return;
+        }
+    } else {
+        glGenRenderbuffers(1, &resolveDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth);
+        drawFbo = resolveFbo;
+    }
+}
+
+GpuMesh* GLRenderBackend::Impl::Upload(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return nullptr;
+    GpuMesh& gpu = meshes[mesh.get()];
+    // The same address may hold a new mesh once the old one died.
+    if (gpu.version == mesh->version() && !gpu.source.expired()) return &gpu;
+    gpu.source = mesh;
+    gpu.version = mesh->version();
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        constexpr GLsizei stride = sizeof(GeneratedVertex);
+        glEnableVertexAttribArray(gl::k_attrPosition);
+        glVertexAttribPointer(gl::k_attrPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, position)));
+        glEnableVertexAttribArray(gl::k_attrNormal);
+        glVertexAttribPointer(gl::k_attrNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, normal)));
+        glEnableVertexAttribArray(gl::k_attrUv);
+        glVertexAttribPointer(gl::k_attrUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, uv)));
+        glEnableVertexAttribArray(gl::k_attrColor);
+        glVertexAttribPointer(gl::k_attrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, color)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        for (GLuint i = 0; i < 7; ++i) {
+            glEnableVertexAttribArray(gl::k_attrModel + i);
+            glVertexAttribDivisor(gl::k_attrModel + i, 1);
+        }
+    } else {
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    }
+    // Uploads are rare (a mesh's first draw or a change), so a temporary is fine here.
+    std::vector<GeneratedVertex> vertices(static_cast<std::size_t>(mesh->vertexCount()));
+    const auto positions = mesh->vertices();
+    const auto normals = mesh->normals();
+    const auto uv = mesh->uv();
+    const auto colors = mesh->colors();
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i].position = positions[i];
+        vertices[i].normal = normals.empty() ? glm::vec3(0, 1, 0) : normals[i];
+        vertices[i].uv = uv.empty() ? glm::vec2(0.0f) : uv[i];
+        vertices[i].color = colors.empty() ? glm::vec4(1.0f) : colors[i];
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GeneratedVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    const auto indices = mesh->triangles();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    gpu.subMeshes.resize(static_cast<std::size_t>(mesh->subMeshCount()));
+    for (int i = 0; i < mesh->subMeshCount(); ++i) gpu.subMeshes[static_cast<std::size_t>(i)] = mesh->GetSubMesh(i);
+    return &gpu;
+}
+
+GLuint GLRenderBackend::Impl::TextureId(const Texture* texture) {
+    if (!texture) return whiteTexture;
+    const auto it = textures.find(texture);
+    return it == textures.end() ? whiteTexture : it->second.id;
+}
+
+GLuint GLRenderBackend::Impl::TextureId(const std::shared_ptr<const Texture>& texture) {
+    const auto* texture2d = dynamic_cast<const Texture2D*>(texture.get());
+    if (!texture2d) return whiteTexture;
+    GpuTexture& gpu = textures[texture.get()];
+    const bool stale = gpu.source.expired();
+    if (!gpu.id) glGenTextures(1, &gpu.id);
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    boundTexture = gpu.id;
+    if (stale || gpu.version != texture->version()) {
+        gpu.source = texture;
+        gpu.version = texture->version();
+        // Texture2D rows run bottom to top, as GL expects.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture2d->pixels().data());
+        if (texture->filterMode() != FilterMode::Point) glGenerateMipmap(GL_TEXTURE_2D);
+        gpu.samplerVersion = 0;
+    }
+    if (stale || gpu.samplerVersion != texture->samplerVersion()) {
+        gpu.samplerVersion = texture->samplerVersion();
+        const GLint wrap = WrapOf(texture->wrapMode());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        GLint minFilter = GL_LINEAR_MIPMAP_LINEAR, magFilter = GL_LINEAR;
+        if (texture->filterMode() == FilterMode::Point) minFilter = magFilter = GL_NEAREST;
+        if (texture->filterMode() == FilterMode::Bilinear) minFilter = GL_LINEAR_MIPMAP_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    }
+    return gpu.id;
+}
+
+MaterialState* GLRenderBackend::Impl::StateOf(const std::shared_ptr<Material>& material) {
+    MaterialState& s = materials[material.get()];
+    if (s.version == material->version() && !s.source.expired()) return &s;
+    const Material& m = *material;
+    s.source = material;
+    s.version = m.version();
+    s.program = IsUnlitShader(m.shader()) ? gl::ProgramKind::Unlit : gl::ProgramKind::Lit;
+    s.queue = m.renderQueue();
+    s.blend = m.renderMode() == RenderMode::Fade || m.renderMode() == RenderMode::Transparent || m.isTransparent();
+    s.opaqueDefaultQueue = m.renderMode() == RenderMode::Opaque && s.queue == RenderQueue::Geometry;
+    const glm::vec4 c = m.color();
+    s.color = glm::vec4(Linear(c), c.a);
+    s.st = m.GetVector("_MainTex_ST");
+    s.texture = m.mainTexture();
+    s.cutoff = m.renderMode() == RenderMode::Cutout ? (m.HasProperty("_Cutoff") ? m.GetFloat("_Cutoff") : 0.5f) : -1.0f;
+    s.specular = glm::vec4(m.HasProperty("_SpecColor") ? Linear(m.GetColor("_SpecColor")) : glm::vec3(0.0f),
+                           m.HasProperty("_Glossiness") ? std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f) : 0.5f);
+    const float amplitude = m.HasProperty("_WaveAmplitude") ? m.GetFloat("_WaveAmplitude") : 0.0f;
+    s.wave = glm::vec4(std::max(0.0f, amplitude), m.HasProperty("_WaveLength") ? m.GetFloat("_WaveLength") : 4.0f,
+                       m.HasProperty("_WaveSpeed") ? m.GetFloat("_WaveSpeed") : 1.0f, 0.0f);
+    return &s;
+}
+
+void GLRenderBackend::Impl::CollectGarbage() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(materials, [](const auto& entry) { return entry.second.source.expired(); });
+}
+
+void GLRenderBackend::Impl::SetBlend(bool blend) {
+    const int state = blend ? 1 : 0;
+    if (state == blendState) return;
+    blendState = state;
+    if (blend) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void GLRenderBackend::Impl::UseProgram(const Program& program) {
+    if (boundProgram == program.id) return;
+    boundProgram = program.id;
+    boundMaterial = nullptr;
+    glUseProgram(program.id);
+}
+
+void GLRenderBackend::Impl::ApplyMaterial(const Program& program, const MaterialState& m, const Texture* textureOverride) {
+    const Texture* texture = textureOverride ? textureOverride : m.texture.get();
+    const GLuint id = TextureId(texture);
+    if (id != boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        boundTexture = id;
+    }
+    if (boundMaterial == &m) {
+        glUniform1i(program.hasTexture, texture ? 1 : 0);
+        return;
+    }
+    boundMaterial = &m;
+    glUniform4fv(program.color, 1, glm::value_ptr(m.color));
+    glUniform4fv(program.mainTexST, 1, glm::value_ptr(m.st));
+    glUniform1i(program.hasTexture, texture ? 1 : 0);
+    glUniform1f(program.cutoff, m.cutoff);
+    glUniform4fv(program.wave, 1, glm::value_ptr(m.wave));
+    if (program.specular >= 0) glUniform4fv(program.specular, 1, glm::value_ptr(m.specular));
+}
+
+void GLRenderBackend::Impl::PointInstances(std::uint32_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    constexpr GLsizei stride = sizeof(Instance);
+    const std::size_t base = static_cast<std::size_t>(firstInstance) * sizeof(Instance);
+    for (GLuint i = 0; i < 4; ++i) {
+        glVertexAttribPointer(gl::k_attrModel + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, model) + i * sizeof(glm::vec4)));
+    }
+    for (GLuint i = 0; i < 3; ++i) {
+        glVertexAttribPointer(gl::k_attrNormalMat + i, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, normal) + i * sizeof(glm::vec3)));
+    }
+}
+
+// -------------------------------------------------------------------------------------------
+
+std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(std::shared_ptr<NativeWindow> window,
+                                                         const GLRendererConfig& config, std::string* error) {
+    if (!window || !window->ok()) {
+        if (error) *error = "no window with a GL context";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->window = std::move(window);
+    impl->config = config;
+    if (!impl->Init(error)) return nullptr;
+    return std::unique_ptr<GLRenderBackend>(new GLRenderBackend(std::move(impl)));
+}
+
+GLRenderBackend::GLRenderBackend(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+GLRenderBackend::~GLRenderBackend() = default;
+
+void GLRenderBackend::SubmitUI(const UIDrawList& list) { m_impl->submittedUI.push_back(&list); }
+void GLRenderBackend::SetUISource(UISource source) { m_impl->uiSource = std::move(source); }
+void GLRenderBackend::WaitForGpu() {
+    m_impl->window->MakeCurrent();
+    glFinish();
+}
+
+const GLRendererStats& GLRenderBackend::stats() const { return m_impl->stats; }
+int GLRenderBackend::samples() const { return m_impl->samples; }
+int GLRenderBackend::width() const { return m_impl->targetWidth; }
+int GLRenderBackend::height() const { return m_impl->targetHeight; }
+
+void GLRenderBackend::RenderFrame(RenderWorld& world) {
+    Impl& s = *m_impl;
+    s.stats = {};
+    const auto frameStart = CpuClock::Now();
+    s.window->MakeCurrent();
+    int width = 0, height = 0;
+    s.window->DrawableSize(width, height);
+    for (Renderer* r : world.renderers()) SetVisible(*r, false);
+    if (width <= 0 || height <= 0) {
+        s.submittedUI.clear();
+        return;
+    }
+    s.EnsureTargets(width, height);
+    if (++s.frames % 300 == 0) s.CollectGarbage();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The world is y up, +z forward; the camera's view flips z, so faces that the engine
+    // winds towards the viewer appear clockwise on screen.
+    glFrontFace(GL_CW);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+    s.blendState = -1;
+    s.boundProgram = 0;
+    s.boundMaterial = nullptr;
+    s.boundTexture = 0;
+    s.stats.submitMs += MillisecondsSince(frameStart);
+
+    std::vector<Camera*> cameras = Camera::allCameras();
+    if (cameras.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    bool first = true;
+    for (Camera* camera : cameras) {
+        DrawCamera(world, *camera, first);
+        first = false;
+    }
+    s.stats.cameras = static_cast<int>(cameras.size());
+
+    const auto uiStart = CpuClock::Now();
+    s.DrawUI();
+    if (s.drawFbo != s.resolveFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.drawFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    const bool present = s.config.presentToWindow && !s.window->offscreen();
+    if (present) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    s.stats.submitMs += MillisecondsSince(uiStart);
+    s.hasFrame = true;
+    if (present) {
+        s.window->Swap();
+    } else {
+        glFlush();
+    }
+}
+
+void GLRenderBackend::DrawCamera(RenderWorld& world, const Camera& camera, bool first) {
+    Impl& s = *m_impl;
+    auto mark = CpuClock::Now();
+    const Transform& camTransform = camera.transform();
+    const glm::vec3 camPos = camTransform.position();
+    const glm::vec3 camForward = camTransform.forward();
+    const std::array<Plane, 6> frustum = camera.FrustumPlanes();
+    const std::uint32_t mask = camera.cullingMask();
+
+    // Collect ---------------------------------------------------------------------------
+    s.items.clear();
+    s.instanceScratch.clear();
+    for (Renderer* r : world.renderers()) {
+        if (!IsInView(*r, frustum, mask)) continue;
+        SetVisible(*r, true);
+        ++s.stats.visibleRenderers;
+        const float depth = glm::dot(r->bounds().center - camPos, camForward);
+        const auto materials = r->sharedMaterials();
+        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+            MeshFilter* filter = mr->meshFilter();
+            GpuMesh* gpu = filter ? s.Upload(filter->sharedMesh()) : nullptr;
+            if (!gpu) continue;
+            const glm::mat4& model = r->transform().localToWorldMatrix();
+            const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+            Instance inst;
+            for (int c = 0; c < 4; ++c) inst.model[c] = model[c];
+            for (int c = 0; c < 3; ++c) inst.normal[c] = normal[c];
+            const auto instance = static_cast<std::uint32_t>(s.instanceScratch.size());
+            s.instanceScratch.push_back(inst);
+            for (std::size_t sub = 0; sub < gpu->subMeshes.size(); ++sub) {
+                if (gpu->subMeshes[sub].indexCount == 0) continue;
+                const std::shared_ptr<Material>* material =
+                    materials.empty() ? &s.defaultMesh : &materials[std::min(sub, materials.size() - 1)];
+                if (!*material) material = &s.defaultMesh;
+                MaterialState* state = s.StateOf(*material);
+                DrawItem item;
+                item.kind = ItemKind::Mesh;
+                item.material = state;
+                item.queue = state->queue;
+                item.blend = state->blend;
+                item.sortingOrder = r->sortingOrder();
+                item.depth = depth;
+                item.mesh = gpu;
+                item.subMesh = static_cast<int>(sub);
+                item.renderer = r;
+                item.instance = instance;
+                s.items.push_back(item);
+            }
+            continue;
+        }
+        DrawItem item;
+        const std::shared_ptr<Material>* fallback = &s.defaultParticles;
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+            if (!sr->sprite()) continue;
+            item.kind = ItemKind::Sprite;
+            item.texture = sr->sprite()->texture().get();
+            fallback = &s.defaultSprite;
+        } else if (dynamic_cast<LineRenderer*>(r)) {
+            item.kind = ItemKind::Line;
+            fallback = &s.defaultLine;
+        } else if (dynamic_cast<ParticleSystemRenderer*>(r)) {
+            item.kind = ItemKind::Particles;
+        } else {
+            continue;
+        }
+        const std::shared_ptr<Material>& material = materials.empty() || !materials.front() ? *fallback : materials.front();
+        MaterialState* state = s.StateOf(material);
+        item.material = state;
+        item.queue = state->queue;
+        item.blend = state->blend;
+        if (item.kind == ItemKind::Sprite || item.kind == ItemKind::Particles) {
+            item.blend = true;
+            if (state->opaqueDefaultQueue) item.queue = RenderQueue::Transparent;
+        }
+        item.sortingOrder = r->sortingOrder();
+        item.depth = depth;
+        item.renderer = r;
+        s.items.push_back(item);
+    }
+    // Textures of sprites are uploaded before the draw loop looks them up by address.
+    for (const DrawItem& item : s.items) {
+        if (item.kind == ItemKind::Sprite) {
+            const auto& sprite = static_cast<SpriteRenderer*>(item.renderer)->sprite();
+            s.TextureId(std::static_pointer_cast<const Texture>(sprite->texture()));
+        } else if (item.material->texture) {
+            s.TextureId(std::static_pointer_cast<const Texture>(item.material->texture));
+        }
+    }
+
+    // Sort --------------------------------------------------------------------------------
+    s.order.resize(s.items.size());
+    for (std::uint32_t i = 0; i < s.order.size(); ++i) s.order[i] = i;
+    const auto& items = s.items;
+    const auto transparent = [](const DrawItem& d) { return d.queue >= RenderQueue::Transparent; };
+    std::sort(s.order.begin(), s.order.end(), [&](std::uint32_t ia, std::uint32_t ib) {
+        const DrawItem& a = items[ia];
+        const DrawItem& b = items[ib];
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (transparent(a)) return a.depth > b.depth;
+        // Opaque: group by state, front to back inside a group.
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.depth < b.depth;
+    });
+    s.batches.clear();
+    for (std::uint32_t i = 0; i < s.order.size(); ++i) {
+        const DrawItem& item = items[s.order[i]];
+        if (!s.batches.empty()) {
+            Batch& last = s.batches.back();
+            if (SameBatch(items[s.order[last.first]], item)) {
+                ++last.count;
+                continue;
+            }
+        }
+        s.batches.push_back(Batch{i, 1, item.depth});
+    }
+    // Opaque groups go front to back by their nearest member; within one queue and sorting
+    // order the groups are independent, so this keeps the early depth rejection.
+    std::stable_sort(s.batches.begin(), s.batches.end(), [&](const Batch& a, const Batch& b) {
+        const DrawItem& x = items[s.order[a.first]];
+        const DrawItem& y = items[s.order[b.first]];
+        if (x.queue != y.queue) return x.queue < y.queue;
+        if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+        if (transparent(x)) return false;
+        return a.depth < b.depth;
+    });
+
+    // Emit instance and generated geometry in draw order ---------------------------------
+    s.instances.clear();
+    s.generatedVertices.clear();
+    s.generatedIndices.clear();
+    Instance identity{};
+    for (int c = 0; c < 4; ++c) identity.model[c] = glm::mat4(1.0f)[c];
+    for (int c = 0; c < 3; ++c) identity.normal[c] = glm::mat3(1.0f)[c];
+    s.instances.push_back(identity);
+    const gl::CameraBasis basis{camPos, camTransform.right(), camTransform.up(), camForward};
+    for (Batch& batch : s.batches) {
+        const DrawItem& head = items[s.order[batch.first]];
+        if (head.kind == ItemKind::Mesh) {
+            batch.instanceOffset = static_cast<std::uint32_t>(s.instances.size());
+            for (std::uint32_t k = 0; k < batch.count; ++k) {
+                s.instances.push_back(s.instanceScratch[items[s.order[batch.first + k]].instance]);
+            }
+            continue;
+        }
+        batch.indexStart = static_cast<std::uint32_t>(s.generatedIndices.size());
+        for (std::uint32_t k = 0; k < batch.count; ++k) {
+            Renderer* r = items[s.order[batch.first + k]].renderer;
+            switch (head.kind) {
+            case ItemKind::Sprite:
+                gl::AppendSprite(static_cast<const SpriteRenderer&>(*r), s.generatedVertices, s.generatedIndices);
+                break;
+            case ItemKind::Line:
+                gl::AppendLine(static_cast<const LineRenderer&>(*r), basis, s.generatedVertices, s.generatedIndices);
+                break;
+            case ItemKind::Particles:
+                gl::AppendParticles(static_cast<const ParticleSystemRenderer&>(*r), basis, s.generatedVertices,
+                                    s.generatedIndices);
+                break;
+            case ItemKind::Mesh:
+                break;
+            }
+        }
+        batch.indexCount = static_cast<std::uint32_t>(s.generatedIndices.size()) - batch.indexStart;
+    }
+
+    // Per-camera uniforms.
+    FrameBlock frame{};
+    frame.viewProj = camera.viewProjectionMatrix();
+    const double time = Runtime::TryCurrent() ? Runtime::TryCurrent()->time().time : 0.0;
+    frame.cameraPos = glm::vec4(camPos, static_cast<float>(std::fmod(time, 3600.0)));
+    const RenderSettings* settings = Runtime::TryCurrent() ? Runtime::TryCurrent()->FindService<RenderSettings>() : nullptr;
+    if (settings) {
+        if (settings->ambientMode() == AmbientMode::Trilight) {
+            frame.ambientSky = glm::vec4(Linear(settings->ambientSkyColor()), 1);
+            frame.ambientEquator = glm::vec4(Linear(settings->ambientEquatorColor()), 1);
+            frame.ambientGround = glm::vec4(Linear(settings->ambientGroundColor()), 1);
+        } else {
+            // One colour: encoded colour times intensity, as RenderSettings::AmbientAt gives it.
+            const glm::vec3 flat = Linear(glm::vec4(settings->AmbientAt({0, 1, 0}), 1));
+            frame.ambientSky = frame.ambientEquator = frame.ambientGround = glm::vec4(flat, 1);
+        }
+        frame.fogColor = glm::vec4(Linear(settings->fogColor()), settings->fog() ? 1.0f : 0.0f);
+        frame.fogParams = glm::vec4(settings->fogStartDistance(), settings->fogEndDistance(), settings->fogDensity(),
+                                    static_cast<float>(static_cast<int>(settings->fogMode())));
+    } else {
+        frame.ambientSky = frame.ambientEquator = frame.ambientGround = glm::vec4(0.2f, 0.2f, 0.2f, 1);
+    }
+    int directional = 0, point = 0;
+    for (const Light* light : world.lights()) {
+        const glm::vec3 color = Linear(light->color()) * light->intensity();
+        if (light->type() == LightType::Directional) {
+            if (directional == gl::k_maxDirectionalLights) continue;
+            frame.lightDir[directional] = glm::vec4(-light->transform().forward(), 0);
+            frame.lightColor[directional++] = glm::vec4(color, 1);
+        } else {
+            if (point == gl::k_maxPointLights) continue;
+            frame.pointPos[point] = glm::vec4(light->transform().position(), light->range());
+            frame.pointColor[point++] = glm::vec4(color, 1);
+        }
+    }
+    frame.counts = glm::ivec4(directional, point, 0, 0);
+    s.stats.prepareMs += MillisecondsSince(mark);
+
+    // Submit ------------------------------------------------------------------------------
+    mark = CpuClock::Now();
+    glBindBuffer(GL_UNIFORM_BUFFER, s.frameUbo);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &frame);
+
+    const auto upload = [](GLenum target, GLuint buffer, GLsizeiptr& capacity, const void* data, std::size_t bytes) {
+        glBindBuffer(target, buffer);
+        const auto size = static_cast<GLsizeiptr>(bytes);
+        if (size > capacity) {
+            capacity = std::max<GLsizeiptr>(size, capacity * 2);
+            glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
+        } else {
+            // Orphan the old storage so the driver need not wait for draws still reading it.
+            glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
+        }
+        if (size > 0) glBufferSubData(target, 0, size, data);
+    };
+    upload(GL_ARRAY_BUFFER, s.instanceVbo, s.instanceCapacity, s.instances.data(), s.instances.size() * sizeof(Instance));
+    if (!s.generatedIndices.empty()) {
+        glBindVertexArray(s.generatedVao);
+        upload(GL_ARRAY_BUFFER, s.generatedVbo, s.generatedVboCapacity, s.generatedVertices.data(),
+               s.generatedVertices.size() * sizeof(GeneratedVertex));
+        upload(GL_ELEMENT_ARRAY_BUFFER, s.generatedIbo, s.generatedIboCapacity, s.generatedIndices.data(),
+               s.generatedIndices.size() * sizeof(std::uint32_t));
+        s.PointInstances(0);
+    }
+
+    if (first) {
+        const glm::vec4 bg = camera.backgroundColor();
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glDepthMask(GL_TRUE);
+        s.blendState = -1;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const Material* sky = settings && settings->skybox() ? settings->skybox().get() : nullptr;
+        if (sky && sky->shader() == "Skybox/Gradient") {
+            glUseProgram(s.skyProgram);
+            s.boundProgram = s.skyProgram;
+            const glm::mat4 inverse = glm::inverse(frame.viewProj);
+            glUniformMatrix4fv(s.skyInverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+            glUniform4fv(s.skyTop, 1, glm::value_ptr(glm::vec4(Linear(sky->GetColor("_SkyColor")), 1)));
+            glUniform4fv(s.skyHorizon, 1, glm::value_ptr(glm::vec4(Linear(sky->GetColor("_HorizonColor")), 1)));
+            glUniform4fv(s.skyBottom, 1, glm::value_ptr(glm::vec4(Linear(sky->GetColor("_GroundColor")), 1)));
+            glUniform1f(s.skyExponent, sky->HasProperty("_Exponent") ? std::max(0.01f, sky->GetFloat("_Exponent")) : 1.0f);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glBindVertexArray(s.emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glEnable(GL_CULL_FACE);
+            glEnable(GL_DEPTH_TEST);
+            ++s.stats.drawCalls;
+        }
+    } else {
+        glDepthMask(GL_TRUE);
+        s.blendState = -1;
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    GLuint boundVao = 0;
+    bool culling = true;
+    for (const Batch& batch : s.batches) {
+        const DrawItem& head = items[s.order[batch.first]];
+        const Impl::Program& program = head.material->program == gl::ProgramKind::Unlit ? s.unlit : s.lit;
+        s.UseProgram(program);
+        s.SetBlend(head.blend);
+        s.ApplyMaterial(program, *head.material, head.kind == ItemKind::Sprite ? head.texture : nullptr);
+        const bool wantCulling = head.kind == ItemKind::Mesh;
+        if (wantCulling != culling) {
+            culling = wantCulling;
+            if (culling) {
+                glEnable(GL_CULL_FACE);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+        }
+        if (head.kind == ItemKind::Mesh) {
+            if (boundVao != head.mesh->vao) {
+                glBindVertexArray(head.mesh->vao);
+                boundVao = head.mesh->vao;
+            }
+            s.PointInstances(batch.instanceOffset);
+            const SubMesh& sub = head.mesh->subMeshes[static_cast<std::size_t>(head.subMesh)];
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(static_cast<std::size_t>(sub.indexStart) * sizeof(std::uint32_t)),
+                                    static_cast<GLsizei>(batch.count));
+            s.stats.triangles += static_cast<int>(sub.indexCount / 3 * batch.count);
+        } else {
+            if (batch.indexCount == 0) continue;
+            if (boundVao != s.generatedVao) {
+                glBindVertexArray(s.generatedVao);
+                boundVao = s.generatedVao;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::size_t>(batch.indexStart) * sizeof(std::uint32_t)));
+            s.stats.triangles += static_cast<int>(batch.indexCount / 3);
+        }
+        ++s.stats.drawCalls;
+    }
+    if (!culling) glEnable(GL_CULL_FACE);
+    s.stats.submitMs += MillisecondsSince(mark);
+}
+
+void GLRenderBackend::Impl::DrawUI() {
+    uiLists.clear();
+    uiLists.insert(uiLists.end(), submittedUI.begin(), submittedUI.end());
+    submittedUI.clear();
+    if (uiSource) uiSource(uiLists);
+    std::erase(uiLists, nullptr);
+    if (uiLists.empty()) return;
+    std::stable_sort(uiLists.begin(), uiLists.end(),
+                     [](const UIDrawList* a, const UIDrawList* b) { return a->sortingOrder < b->sortingOrder; });
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    blendState = -1;
+    glUseProgram(uiProgram);
+    boundProgram = uiProgram;
+    boundMaterial = nullptr;
+    glUniform2f(uiScreenSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+    glBindVertexArray(uiVao);
+    bool scissor = false;
+    for (const UIDrawList* list : uiLists) {
+        if (list->indices.empty() || list->commands.empty()) continue;
+        ++stats.uiLists;
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->vertices.size() * sizeof(UIVertex)),
+                     list->vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->indices.size() * sizeof(std::uint32_t)),
+                     list->indices.data(), GL_STREAM_DRAW);
+        for (const UIDrawCommand& cmd : list->commands) {
+            if (cmd.indexCount == 0) continue;
+            const GLuint texture = cmd.texture ? TextureId(std::static_pointer_cast<const Texture>(cmd.texture)) : whiteTexture;
+            if (texture != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, texture);
+                boundTexture = texture;
+            }
+            const bool clip = cmd.clip.z >= 0.0f;
+            if (clip != scissor) {
+                scissor = clip;
+                if (clip) {
+                    glEnable(GL_SCISSOR_TEST);
+                } else {
+                    glDisable(GL_SCISSOR_TEST);
+                }
+            }
+            if (clip) {
+                glScissor(static_cast<GLint>(std::floor(cmd.clip.x)), static_cast<GLint>(std::floor(cmd.clip.y)),
+                          static_cast<GLsizei>(std::ceil(cmd.clip.z)), static_cast<GLsizei>(std::ceil(cmd.clip.w)));
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::size_t>(cmd.firstIndex) * sizeof(std::uint32_t)));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<int>(cmd.indexCount / 3);
+        }
+    }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+bool GLRenderBackend::ReadPixels(std::vector<Color32>& out, int& width, int& height) {
+    Impl& s = *m_impl;
+    width = s.targetWidth;
+    height = s.targetHeight;
+    if (!s.hasFrame || width <= 0 || height <= 0) return false;
+    s.window->MakeCurrent();
+    out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
+}
+
+bool GLRenderBackend::SaveScreenshot(const std::string& path, std::string* error) {
+    std::vector<Color32> pixels;
+    int width = 0, height = 0;
+    if (!ReadPixels(pixels, width, height)) {
+        if (error) *error = "no frame has been rendered yet";
+        return false;
+    }
+    return WritePng(path, width, height, pixels, error);
+}
+
+GLRenderBackend* InstallGLRenderer(Runtime& runtime, Window& window, const GLRendererConfig& config,
+                                   std::string* error) {
+    auto backend = GLRenderBackend::Create(window.native(), config, error);
+    if (!backend) return nullptr;
+    GLRenderBackend* result = backend.get();
+    RenderWorld* world = runtime.FindService<RenderWorld>();
+    if (!world) world = &runtime.AddService<RenderWorld>(runtime);
+    world->SetBackend(std::move(backend));
+    return result;
+}
+
+}  // namespace hex

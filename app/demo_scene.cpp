@@ -1,6 +1,7 @@
 #include "app/demo_scene.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
@@ -20,9 +21,15 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace hexdrop {
 namespace {
@@ -113,6 +120,52 @@ std::shared_ptr<hex::Texture2D> DropletTexture() {
     return texture;
 }
 
+// A white ring with soft edges for the HUD's sink timer.
+std::shared_ptr<hex::Texture2D> RingTexture() {
+    constexpr int n = 96;
+    auto texture = std::make_shared<hex::Texture2D>(n, n, "Ring");
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            // Band from 0.72 to 0.96 of the radius, 1.5 texels of edge each side.
+            const float edge = 3.0f / n;
+            const float a = hex::Mathf::Clamp01((d - 0.72f) / edge + 0.5f) * hex::Mathf::Clamp01((0.96f - d) / edge + 0.5f);
+            texture->SetPixel(x, y, {1, 1, 1, a});
+        }
+    }
+    texture->SetWrapMode(hex::TextureWrapMode::Clamp);
+    texture->Apply();
+    return texture;
+}
+
+hex::RectTransform& AddRect(const char* name, hex::Transform& parent, const glm::vec2& anchor,
+                            const glm::vec2& position, const glm::vec2& size) {
+    hex::GameObject& go = hex::GameObject::CreateWith<hex::RectTransform>(name, &parent);
+    auto& rect = static_cast<hex::RectTransform&>(go.transform());
+    rect.SetAnchorMin(anchor);
+    rect.SetAnchorMax(anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+hex::Text& AddLabel(const char* name, hex::Transform& parent, const glm::vec2& anchor, const glm::vec2& position,
+                    const glm::vec2& size, std::string text, int fontSize) {
+    hex::GameObject& go = AddRect(name, parent, anchor, position, size).gameObject();
+    auto& label = go.AddComponent<hex::Text>();
+    label.SetText(std::move(text));
+    label.SetFontSize(fontSize);
+    label.SetFontStyle(hex::FontStyle::Bold);
+    label.SetAlignment(hex::TextAnchor::MiddleCenter);
+    label.SetColor(hex::Colors::white);
+    auto& outline = go.AddComponent<hex::Outline>();
+    outline.SetEffectColor(glm::vec4(0.12f, 0.28f, 0.45f, 0.55f));
+    outline.SetEffectDistance({3.0f, -3.0f});
+    return label;
+}
+
 void AddPart(hex::Transform& parent, const char* name, const std::shared_ptr<hex::Mesh>& mesh,
              const std::shared_ptr<hex::Material>& material, const glm::vec3& position, int layer) {
     hex::GameObject& go = hex::GameObject::Create(name, &parent);
@@ -197,12 +250,13 @@ void DemoBoard::Update() {
         }
         m_nextSink -= dt;
         if (m_nextSink <= 0.0f) {
-            m_nextSink = hex::Random::Range(0.6f, 1.4f);
+            m_nextSink = m_sinkInterval = hex::Random::Range(0.6f, 1.4f);
             int sunk = 0;
             for (const Tile& tile : m_tiles) sunk += tile.sunk ? 1 : 0;
             if (sunk < k_maxSunk) Sink(RandomFreeTile(false));
         }
     }
+    ShowHud();
 
     for (std::size_t w = 0; w < m_walkers.size(); ++w) {
         hex::NavMeshAgent& agent = *m_walkers[w];
@@ -219,6 +273,17 @@ void DemoBoard::Update() {
             m_destinations[w] = destination;
             m_waits[w] = hex::Random::Range(0.3f, 1.5f);
         }
+    }
+}
+
+void DemoBoard::ShowHud() {
+    if (!m_timer || !m_sunkCount) return;
+    m_timer->SetFillAmount(m_options.autoSink ? 1.0f - m_nextSink / m_sinkInterval : 0.0f);
+    int sunk = 0;
+    for (const Tile& tile : m_tiles) sunk += tile.sunk ? 1 : 0;
+    if (sunk != m_shownSunk) {  // a new string only when the count changes
+        m_shownSunk = sunk;
+        m_sunkCount->SetText(std::to_string(sunk));
     }
 }
 
@@ -357,7 +422,7 @@ void BuildDemoScene(hex::Scene&, const DemoOptions& options) {
     auto pupilMaterial = Lit("Pupil", FromBytes(30, 30, 40), 0.8f, 0.5f);
     auto shadowMaterial = hex::Material::Create("BlobShadow", "Unlit/Color");
     shadowMaterial->SetRenderMode(hex::RenderMode::Transparent);
-        auto shadowMesh = ShadowDisc(0.55f, 20);
+    auto shadowMesh = ShadowDisc(0.55f, 20);
 
     hex::Transform& walkers = hex::GameObject::Create("Walkers", &root.transform()).transform();
     const int tiles = board.tileCount();
@@ -383,6 +448,33 @@ void BuildDemoScene(hex::Scene&, const DemoOptions& options) {
         agent.SetAngularSpeed(360.0f);
         agent.SetStoppingDistance(0.05f);
         board.AddWalker(agent);
+    }
+
+    if (options.hud) {
+        // Overlay on a 1080 x 1920 reference, matched on width like a portrait phone game.
+        hex::GameObject& canvasObject = hex::GameObject::CreateWith<hex::RectTransform>("HUD");
+        canvasObject.AddComponent<hex::Canvas>();
+        auto& scaler = canvasObject.AddComponent<hex::CanvasScaler>();
+        scaler.SetUiScaleMode(hex::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        scaler.SetReferenceResolution({1080.0f, 1920.0f});
+        scaler.SetMatchWidthOrHeight(0.0f);
+        hex::Transform& hud = canvasObject.transform();
+        AddLabel("Title", hud, {0.5f, 1.0f}, {0.0f, -170.0f}, {900.0f, 160.0f}, "hexdrop", 120);
+        AddLabel("Caption", hud, {0.5f, 1.0f}, {0.0f, -285.0f}, {900.0f, 80.0f}, "tiles sink and rise in turn", 46);
+
+        auto ring = hex::Sprite::Create(RingTexture(), 100.0f, "Ring");
+        hex::RectTransform& back = AddRect("TimerBack", hud, {0.5f, 0.0f}, {0.0f, 230.0f}, {190.0f, 190.0f});
+        back.gameObject().AddComponent<hex::Image>().SetSprite(ring);
+        back.gameObject().GetComponent<hex::Image>()->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
+        hex::RectTransform& fill = AddRect("Timer", back, {0.5f, 0.5f}, {0.0f, 0.0f}, {190.0f, 190.0f});
+        auto& timer = fill.gameObject().AddComponent<hex::Image>();
+        timer.SetSprite(ring);
+        timer.SetType(hex::Image::Type::Filled);
+        timer.SetFillMethod(hex::Image::FillMethod::Radial360);
+        timer.SetFillOrigin(hex::Image::Radial360Top);
+        timer.SetColor(FromBytes(255, 214, 120));
+        hex::Text& count = AddLabel("SunkCount", back, {0.5f, 0.5f}, {0.0f, 0.0f}, {190.0f, 190.0f}, "0", 72);
+        board.SetHud(timer, count);
     }
 }
 

@@ -13,6 +13,8 @@
 
 namespace hex {
 class GameObject;
+class Image;
+class Text;
 class Material;
 class MeshRenderer;
 class NavMeshAgent;
@@ -28,6 +30,7 @@ inline constexpr const char* kDemoSceneName = "Demo";
 struct DemoOptions {
     int characters = 6;
     bool autoSink = true;  // sink and raise random free tiles every few seconds
+    bool hud = true;       // the title, the sunk-tile count and the ring timing the next sink
 };
 
 // Lives on the scene's "Demo" root: keeps the board and the walkers going.
@@ -63,6 +66,10 @@ public:
     void SetMaterials(std::vector<std::shared_ptr<hex::Material>> opaque,
                       std::vector<std::shared_ptr<hex::Material>> transparent);
     void SetSplash(hex::ParticleSystem& splash) { m_splash = &splash; }
+    void SetHud(hex::Image& timer, hex::Text& sunkCount) {
+        m_timer = &timer;
+        m_sunkCount = &sunkCount;
+    }
 
 protected:
     void Update() override;
@@ -75,10 +82,16 @@ private:
     std::vector<hex::NavMeshAgent*> m_walkers;
     std::vector<glm::vec3> m_destinations;
     std::vector<std::shared_ptr<hex::Material>> m_opaque, m_transparent;
+    void ShowHud();
+
     hex::ParticleSystem* m_splash = nullptr;
+    hex::Image* m_timer = nullptr;
+    hex::Text* m_sunkCount = nullptr;
+    int m_shownSunk = -1;
     std::vector<float> m_waits;  // per walker: seconds to stand before walking on
     float m_clock = 0.0f;
     float m_nextSink = 1.5f;
+    float m_sinkInterval = 1.5f;  // the wait m_nextSink counts down from
 };
 
 // Fills a scene with the demo.

@@ -18,6 +18,7 @@
 #include "engine/platform/asset_reader.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_render_backend.h"
+#include "engine/ui/ui_system.h"
 #include "framework/game_config.h"
 #include "framework/game_settings.h"
 
@@ -86,6 +87,8 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
             std::string why;
             renderer = hex::InstallGLRenderer(runtime, window, {}, &why);
             if (!renderer) throw std::runtime_error("cannot draw: " + why);
+        } else if (hex::UISystem* ui = runtime.FindService<hex::UISystem>()) {
+            ui->SetBuildDrawLists(false);  // nothing will draw them
         }
         if (hex::Trace::IsOn()) {
             hex::Trace::Line("app.start")

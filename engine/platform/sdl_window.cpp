@@ -2,9 +2,31 @@
 
 #include <SDL2/SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
 
 namespace hex {
+namespace {
+
+// Keeps every library loaded so far (the GL driver the context just brought in among them)
+// mapped until exit. A driver unloaded when its last window closes is loaded again, LLVM and
+// all, by the next one, and the memory it still holds becomes unreachable to leak checkers,
+// which then report it.
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0') {
+                // NOLOAD only finds what is already there; the handle keeps it referenced.
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 NativeWindow::NativeWindow(int width, int height, const std::string& title, bool offscreen, bool resizable,
                            bool vsync)
@@ -57,6 +79,7 @@ NativeWindow::NativeWindow(int width, int height, const std::string& title, bool
         return;
     }
     SDL_GL_MakeCurrent(m_window, m_context);
+    PinLoadedLibraries();
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
 }
 

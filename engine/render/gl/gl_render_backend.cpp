@@ -25,6 +25,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_system.h"
 
 namespace hex {
 namespace {
@@ -1090,6 +1091,12 @@ GLRenderBackend* InstallGLRenderer(Runtime& runtime, Window& window, const GLRen
     auto backend = GLRenderBackend::Create(window.native(), config, error);
     if (!backend) return nullptr;
     GLRenderBackend* result = backend.get();
+    // The UI system builds its lists earlier in the same render pass; read them by pointer
+    // each frame, so a system installed later is picked up too.
+    result->SetUISource([&runtime](std::vector<const UIDrawList*>& out) {
+        if (const UISystem* ui = runtime.FindService<UISystem>())
+            out.insert(out.end(), ui->drawLists().begin(), ui->drawLists().end());
+    });
     RenderWorld* world = runtime.FindService<RenderWorld>();
     if (!world) world = &runtime.AddService<RenderWorld>(runtime);
     world->SetBackend(std::move(backend));

@@ -125,7 +125,8 @@ private:
 };
 
 // Makes a GL renderer for the window and sets it as the runtime's RenderWorld backend
-// (installing a RenderWorld when there is none). Null, with a reason, when it cannot.
+// (installing a RenderWorld when there is none), drawing the runtime's UISystem lists over
+// the world. Null, with a reason, when it cannot.
 GLRenderBackend* InstallGLRenderer(Runtime& runtime, Window& window, const GLRendererConfig& config = {},
                                    std::string* error = nullptr);
 

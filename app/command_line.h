@@ -19,6 +19,7 @@ struct Options {
     std::string screenshotFile;  // --screenshot FILE: a PNG of the last frame
     int screenshotEvery = 0;     // --screenshot-every N DIR: a PNG every N frames (0: off)
     std::string screenshotDir;
+    int msaa = 4;                // --msaa N: samples per pixel, 1 turns anti-aliasing off
     bool demo = false;           // --demo: the demo scene instead of the game
 
     bool wantsScreenshots() const { return !screenshotFile.empty() || screenshotEvery > 0; }

@@ -85,7 +85,7 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         if (native) {
             hex::Window& window = runtime.AddService<hex::Window>(runtime, std::move(native));
             std::string why;
-            renderer = hex::InstallGLRenderer(runtime, window, {}, &why);
+            renderer = hex::InstallGLRenderer(runtime, window, {.samples = options.msaa}, &why);
             if (!renderer) throw std::runtime_error("cannot draw: " + why);
         } else if (hex::UISystem* ui = runtime.FindService<hex::UISystem>()) {
             ui->SetBuildDrawLists(false);  // nothing will draw them

@@ -4,7 +4,8 @@
 // BM_DemoFrame/<characters>: whole engine frames, each waited for until the GPU is done, so
 // items_per_second is frames per second. Counters: the renderer's own CPU time per frame
 // (cpu_ms = prepare_ms + submit_ms: culling, sorting and buffer filling, then the GL calls,
-// up to but excluding the swap), draw calls and triangles.
+// up to but excluding the swap), draw calls, triangles, and operator-new allocations per
+// whole engine frame (the game code, physics, navigation and UI included).
 //
 // Targets on this machine: >= 60 fps with the software rasteriser's default threads, >= 30
 // with LP_NUM_THREADS=2; renderer CPU time <= 1 ms per frame with 61 tiles and 60 characters.
@@ -18,10 +19,12 @@
 #include <string>
 
 #include "app/demo_scene.h"
+#include "bench/allocation_counter.h"
 #include "engine/core/scene.h"
 #include "engine/engine.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_render_backend.h"
+#include "engine/render/render_world.h"
 
 namespace hexdrop {
 namespace {
@@ -32,7 +35,7 @@ struct DemoRig {
     hex::GLRenderBackend* renderer = nullptr;
     std::string error;
 
-    explicit DemoRig(int characters) {
+    DemoRig(int characters, int samples) {
         dataDir = std::filesystem::temp_directory_path() / ("hexdrop-render-bench-" + std::to_string(::getpid()));
         hex::EngineConfig config;
         config.runtime = hex::RuntimeConfig{.seed = 5, .seeded = true};
@@ -42,7 +45,7 @@ struct DemoRig {
         wc.offscreen = true;
         hex::Window* window = hex::Window::Open(engine->runtime(), wc, &error);
         if (!window) return;
-        renderer = hex::InstallGLRenderer(engine->runtime(), *window, {}, &error);
+        renderer = hex::InstallGLRenderer(engine->runtime(), *window, {.samples = samples}, &error);
         if (!renderer) return;
         hex::SceneManager::RegisterScene("DemoBench", [characters](hex::Scene& s) {
             BuildDemoScene(s, {.characters = characters, .autoSink = true});
@@ -58,13 +61,14 @@ struct DemoRig {
 };
 
 void BM_DemoFrame(benchmark::State& state) {
-    DemoRig rig(static_cast<int>(state.range(0)));
+    DemoRig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!rig.renderer) {
         state.SkipWithError(("no offscreen GL context: " + rig.error).c_str());
         return;
     }
     double cpu = 0, prepare = 0, submit = 0;
     int drawCalls = 0, triangles = 0;
+    const std::uint64_t allocationsBefore = hexbench::Allocations();
     for (auto _ : state) {
         rig.engine->Step();
         rig.renderer->WaitForGpu();
@@ -75,6 +79,7 @@ void BM_DemoFrame(benchmark::State& state) {
         drawCalls = s.drawCalls;
         triangles = s.triangles;
     }
+    const auto allocations = static_cast<double>(hexbench::Allocations() - allocationsBefore);
     state.SetItemsProcessed(state.iterations());
     using benchmark::Counter;
     state.counters["cpu_ms"] = Counter(cpu, Counter::kAvgIterations);
@@ -82,8 +87,45 @@ void BM_DemoFrame(benchmark::State& state) {
     state.counters["submit_ms"] = Counter(submit, Counter::kAvgIterations);
     state.counters["draw_calls"] = drawCalls;
     state.counters["triangles"] = triangles;
+    state.counters["allocs_per_frame"] = Counter(allocations, Counter::kAvgIterations);
 }
-BENCHMARK(BM_DemoFrame)->Arg(6)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_DemoFrame)
+    ->ArgNames({"characters", "samples"})
+    ->Args({6, 4})
+    ->Args({60, 4})
+    ->Args({6, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
+
+// The renderer alone on a frozen demo scene: no engine step, only RenderFrame. The frame
+// draws the same things every time, so nothing may allocate.
+void BM_RenderFrameOnly(benchmark::State& state) {
+    DemoRig rig(static_cast<int>(state.range(0)), 4);
+    if (!rig.renderer) {
+        state.SkipWithError(("no offscreen GL context: " + rig.error).c_str());
+        return;
+    }
+    hex::RenderWorld& world = *rig.engine->runtime().FindService<hex::RenderWorld>();
+    rig.renderer->RenderFrame(world);
+    rig.renderer->WaitForGpu();
+    double prepare = 0, submit = 0;
+    const std::uint64_t allocationsBefore = hexbench::Allocations();
+
+    for (auto _ : state) {
+        rig.renderer->RenderFrame(world);
+        rig.renderer->WaitForGpu();
+        prepare += rig.renderer->stats().prepareMs;
+        submit += rig.renderer->stats().submitMs;
+    }
+    const auto allocations = static_cast<double>(hexbench::Allocations() - allocationsBefore);
+    using benchmark::Counter;
+    state.counters["prepare_ms"] = Counter(prepare, Counter::kAvgIterations);
+    state.counters["submit_ms"] = Counter(submit, Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] = Counter(allocations, Counter::kAvgIterations);
+    if (allocations > 0) state.SkipWithError("a frame of an unchanged scene allocated");
+}
+BENCHMARK(BM_RenderFrameOnly)->ArgName("characters")->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace hexdrop

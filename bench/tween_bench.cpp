@@ -1,8 +1,6 @@
 // Tween creation and update at scale, with a count of heap allocations per iteration.
 //
-// The allocation counter replaces the global operator new of this (benchmark) binary; it
-// only counts, and each benchmark reads it before and after its timed loop, so the figure
-// belongs to that benchmark alone.
+// Allocations are counted by bench/allocation_counter.h.
 
 #include <benchmark/benchmark.h>
 
@@ -11,34 +9,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
 
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}  // namespace
-
-// GCC takes free() after operator new for a mismatch; here both sides are malloc and free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -66,9 +42,9 @@ void CreateFloats(benchmark::State& state) {
     world.tweens.Update(hex::UpdateType::Normal, k_frame, k_frame);
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        const std::uint64_t before = hexbench::Allocations();
         for (int i = 0; i < k_tweens; ++i) FloatTween(&values[static_cast<std::size_t>(i)], target);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += hexbench::Allocations() - before;
         state.PauseTiming();
         // Let the lists drop the dead entries, as a frame would.
         hex::Tweens::KillAll();
@@ -90,9 +66,9 @@ void UpdateFloats(benchmark::State& state) {
     world.tweens.Update(hex::UpdateType::Normal, k_frame, k_frame);  // starts them
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        const std::uint64_t before = hexbench::Allocations();
         world.tweens.Update(hex::UpdateType::Normal, 1e-6f, 1e-6f);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += hexbench::Allocations() - before;
     }
     benchmark::DoNotOptimize(values.data());
     if (allocations) state.SkipWithError("updating tweens allocated");
@@ -112,9 +88,9 @@ void TickFloats(benchmark::State& state) {
     world.runtime.Tick(k_frame);
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        const std::uint64_t before = hexbench::Allocations();
         world.runtime.Tick(1e-6f);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += hexbench::Allocations() - before;
     }
     benchmark::DoNotOptimize(values.data());
     state.counters["allocs_per_iter"] =
@@ -135,9 +111,9 @@ void UpdateTransformMoves(benchmark::State& state) {
     world.tweens.Update(hex::UpdateType::Normal, k_frame, k_frame);
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        const std::uint64_t before = hexbench::Allocations();
         world.tweens.Update(hex::UpdateType::Normal, 1e-6f, 1e-6f);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += hexbench::Allocations() - before;
     }
     state.counters["allocs_per_iter"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

@@ -7,6 +7,7 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/runtime.h"
+#include "engine/core/small_sort.h"
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
 
@@ -141,11 +142,16 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-std::vector<Camera*> Camera::allCameras() {
+void Camera::GetAllCameras(std::vector<Camera*>& out) {
+    out.clear();
     Runtime* r = Runtime::TryCurrent();
-    CameraList* list = r ? r->FindService<CameraList>() : nullptr;
-    std::vector<Camera*> out = list ? list->cameras : std::vector<Camera*>{};
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    if (CameraList* list = r ? r->FindService<CameraList>() : nullptr) out = list->cameras;
+    SmallStableSort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    GetAllCameras(out);
     return out;
 }
 

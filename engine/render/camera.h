@@ -67,8 +67,10 @@ public:
 
     // The first enabled camera tagged "MainCamera", in creation order; nullptr if none.
     static Camera* main();
-    // Every enabled camera, by depth.
+    // Every enabled camera, by depth (equal depths in enabling order).
     static std::vector<Camera*> allCameras();
+    // The same into `out` (cleared first), which keeps its capacity: per-frame callers.
+    static void GetAllCameras(std::vector<Camera*>& out);
 
 protected:
     void OnEnable() override;

@@ -99,6 +99,32 @@ TEST_F(DemoRenderTest, ASunkTileShowsWaterWhereItsTopWas) {
     EXPECT_TRUE(TileTopLike(Grab().Mean(p.x, p.y, 5)));
 }
 
+// White pixels in a box (origin bottom left).
+int WhitePixels(const Image& image, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const hex::Color32 c = image.At(x, y);
+            n += (c.r > 245 && c.g > 245 && c.b > 245) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST_F(DemoRenderTest, TheHudTitleIsDrawnOverTheWorldThroughTheUISystem) {
+    // The title sits 85 px below the top edge at this size; the world there is pale haze.
+    Load({.characters = 0, .autoSink = false, .hud = true});
+    Frames(3);
+    EXPECT_GT(WhitePixels(Grab(), 130, 850, 410, 905), 1500);
+
+    hex::SceneManager::RegisterScene("DemoWithoutHud", [](hex::Scene& s) {
+        BuildDemoScene(s, {.characters = 0, .autoSink = false, .hud = false});
+    });
+    ASSERT_TRUE(hex::SceneManager::LoadScene("DemoWithoutHud"));
+    Frames(3);
+    EXPECT_LT(WhitePixels(Grab(), 130, 850, 410, 905), 20);
+}
+
 TEST_F(DemoRenderTest, TheScreenshotFileHoldsTheFrameTopRowFirst) {
     Load({.characters = 3, .autoSink = true});
     Frames(10);

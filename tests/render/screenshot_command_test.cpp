@@ -26,8 +26,9 @@ ParseResult Parse(std::vector<const char*> args) {
 
 TEST(DrawingFlagsTest, ReadsWindowScreenshotAndDemoFlags) {
     const ParseResult r = Parse({"--window", "800x600", "--screenshot", "a.png", "--screenshot-every", "30", "shots",
-                                 "--demo"});
+                                 "--demo", "--msaa", "1"});
     ASSERT_EQ(r.kind, ParseResult::Kind::Run) << r.output;
+    EXPECT_EQ(r.options.msaa, 1);
     EXPECT_EQ(r.options.windowWidth, 800);
     EXPECT_EQ(r.options.windowHeight, 600);
     EXPECT_EQ(r.options.screenshotFile, "a.png");
@@ -41,6 +42,7 @@ TEST(DrawingFlagsTest, ReadsWindowScreenshotAndDemoFlags) {
     EXPECT_EQ(plain.options.windowHeight, 960);
     EXPECT_FALSE(plain.options.wantsScreenshots());
     EXPECT_FALSE(plain.options.demo);
+    EXPECT_EQ(plain.options.msaa, 4);
 }
 
 TEST(DrawingFlagsTest, BadDrawingFlagsExitTwoWithOneLine) {
@@ -52,6 +54,7 @@ TEST(DrawingFlagsTest, BadDrawingFlagsExitTwoWithOneLine) {
         {{"--window", "0x600"}, "hexdrop: --window: expected WIDTHxHEIGHT from 1x1 to 16384x16384, got '0x600'"},
         {{"--window", "80x60x2"}, "hexdrop: --window: expected WIDTHxHEIGHT from 1x1 to 16384x16384, got '80x60x2'"},
         {{"--screenshot", ""}, "hexdrop: --screenshot: expected a file name, got ''"},
+        {{"--msaa", "3"}, "hexdrop: --msaa: expected 1, 2, 4 or 8, got '3'"},
         {{"--screenshot-every", "0", "d"}, "hexdrop: --screenshot-every: expected a whole number of 1 or more, got '0'"},
         {{"--screenshot-every", "5", ""}, "hexdrop: --screenshot-every: expected a folder after N"},
     };

@@ -11,6 +11,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/small_sort.h"
 #include "engine/core/transform.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/platform/window.h"
@@ -195,6 +196,7 @@ struct GLRenderBackend::Impl {
     std::vector<const UIDrawList*> submittedUI;
     std::vector<const UIDrawList*> uiLists;
     UISource uiSource;
+    std::vector<Camera*> cameras;  // this frame's, by depth
 
     // Redundant-state filter for the draw loop.
     GLuint boundProgram = 0;
@@ -657,7 +659,8 @@ void GLRenderBackend::RenderFrame(RenderWorld& world) {
     s.boundTexture = 0;
     s.stats.submitMs += MillisecondsSince(frameStart);
 
-    std::vector<Camera*> cameras = Camera::allCameras();
+    std::vector<Camera*>& cameras = s.cameras;
+    Camera::GetAllCameras(cameras);
     if (cameras.empty()) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -814,14 +817,15 @@ void GLRenderBackend::DrawCamera(RenderWorld& world, const Camera& camera, bool 
         s.batches.push_back(Batch{i, 1, item.depth});
     }
     // Opaque groups go front to back by their nearest member; within one queue and sorting
-    // order the groups are independent, so this keeps the early depth rejection.
-    std::stable_sort(s.batches.begin(), s.batches.end(), [&](const Batch& a, const Batch& b) {
+    // order the groups are independent, so this keeps the early depth rejection. Ties keep
+    // the order the batches were made in (`first` is unique), without stable_sort's buffer.
+    std::sort(s.batches.begin(), s.batches.end(), [&](const Batch& a, const Batch& b) {
         const DrawItem& x = items[s.order[a.first]];
         const DrawItem& y = items[s.order[b.first]];
         if (x.queue != y.queue) return x.queue < y.queue;
         if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
-        if (transparent(x)) return false;
-        return a.depth < b.depth;
+        if (!transparent(x) && a.depth != b.depth) return a.depth < b.depth;
+        return a.first < b.first;
     });
 
     // Emit instance and generated geometry in draw order ---------------------------------
@@ -1009,8 +1013,8 @@ void GLRenderBackend::Impl::DrawUI() {
     if (uiSource) uiSource(uiLists);
     std::erase(uiLists, nullptr);
     if (uiLists.empty()) return;
-    std::stable_sort(uiLists.begin(), uiLists.end(),
-                     [](const UIDrawList* a, const UIDrawList* b) { return a->sortingOrder < b->sortingOrder; });
+    SmallStableSort(uiLists.begin(), uiLists.end(),
+                    [](const UIDrawList* a, const UIDrawList* b) { return a->sortingOrder < b->sortingOrder; });
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/math.h"
@@ -198,6 +201,7 @@ bool DemoBoard::Sink(int index) {
         m_splash->transform().SetPosition({tile.home.x, k_waterY + 0.05f, tile.home.z});
         m_splash->Emit(28);
     }
+    if (m_sound && m_splashClip) m_sound->PlayOneShot(m_splashClip, 0.6f);
     return true;
 }
 
@@ -408,6 +412,16 @@ void BuildDemoScene(hex::Scene&, const DemoOptions& options) {
     droplet->SetMainTexture(DropletTexture());
     splashRenderer.SetSharedMaterial(droplet);
     board.SetSplash(splash);
+
+    // Sound, made in code: a quiet music loop and a splash for every tile that goes under.
+    const hex::AudioMixer* mixer = hex::AudioMixer::Find();
+    const int rate = mixer ? mixer->frequency() : 48000;
+    auto& music = root.AddComponent<hex::AudioSource>();
+    music.SetClip(hex::synth::MusicLoop(rate));
+    music.SetLoop(true);
+    music.SetVolume(0.35f);
+    music.SetPlayOnAwake(true);
+    board.SetSplashSound(splashObject.AddComponent<hex::AudioSource>(), hex::synth::Splash(rate));
 
     // Walkers: bright capsules with eyes and a soft shadow, on navigation agents.
     const glm::vec4 palette[] = {FromBytes(240, 70, 80),  FromBytes(60, 130, 245), FromBytes(70, 200, 110),

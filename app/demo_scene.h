@@ -12,6 +12,8 @@
 #include "engine/core/object.h"
 
 namespace hex {
+class AudioClip;
+class AudioSource;
 class GameObject;
 class Image;
 class Text;
@@ -66,6 +68,11 @@ public:
     void SetMaterials(std::vector<std::shared_ptr<hex::Material>> opaque,
                       std::vector<std::shared_ptr<hex::Material>> transparent);
     void SetSplash(hex::ParticleSystem& splash) { m_splash = &splash; }
+    // Sound: a one-shot splash on `source` for every tile that goes under.
+    void SetSplashSound(hex::AudioSource& source, std::shared_ptr<const hex::AudioClip> clip) {
+        m_sound = &source;
+        m_splashClip = std::move(clip);
+    }
     void SetHud(hex::Image& timer, hex::Text& sunkCount) {
         m_timer = &timer;
         m_sunkCount = &sunkCount;
@@ -85,6 +92,8 @@ private:
     void ShowHud();
 
     hex::ParticleSystem* m_splash = nullptr;
+    hex::AudioSource* m_sound = nullptr;
+    std::shared_ptr<const hex::AudioClip> m_splashClip;
     hex::Image* m_timer = nullptr;
     hex::Text* m_sunkCount = nullptr;
     int m_shownSunk = -1;

@@ -10,10 +10,12 @@
 namespace hex {
 namespace {
 
-// Keeps every library loaded so far (the GL driver the context just brought in among them)
-// mapped until exit. A driver unloaded when its last window closes is loaded again, LLVM and
-// all, by the next one, and the memory it still holds becomes unreachable to leak checkers,
-// which then report it.
+// Keeps every library loaded so far mapped until exit. Called when a context is made (the GL
+// driver is in by then) and again before it goes (with what drawing loaded since). A driver
+// unloaded when its last window closes is loaded again, LLVM and all, by the next one; the
+// memory it still holds becomes unreachable to leak checkers, which then report it; and
+// unloading libraries with thread-local storage leaves stale entries behind that such checkers
+// trip over at exit.
 void PinLoadedLibraries() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) {
@@ -84,6 +86,7 @@ NativeWindow::NativeWindow(int width, int height, const std::string& title, bool
 }
 
 NativeWindow::~NativeWindow() {
+    if (m_context) PinLoadedLibraries();  // and what drawing brought in since
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);

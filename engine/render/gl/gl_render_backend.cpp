@@ -220,6 +220,32 @@ struct GLRenderBackend::Impl {
     void DrawUI();
 };
 
+namespace {
+
+// Binds `vao` (left bound, with `vbo` as the array buffer) and lays out the world vertex
+// attributes over `vbo` and `ibo`; the instance attributes are switched on with divisor 1 and
+// pointed per draw by PointInstances.
+void SetUpWorldVertexArray(GLuint vao, GLuint vbo, GLuint ibo) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    constexpr GLsizei stride = sizeof(GeneratedVertex);
+    const auto attribute = [](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    };
+    attribute(gl::k_attrPosition, 3, offsetof(GeneratedVertex, position));
+    attribute(gl::k_attrNormal, 3, offsetof(GeneratedVertex, normal));
+    attribute(gl::k_attrUv, 2, offsetof(GeneratedVertex, uv));
+    attribute(gl::k_attrColor, 4, offsetof(GeneratedVertex, color));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    for (GLuint i = 0; i < 7; ++i) {
+        glEnableVertexAttribArray(gl::k_attrModel + i);
+        glVertexAttribDivisor(gl::k_attrModel + i, 1);
+    }
+}
+
+}  // namespace
+
 GLRenderBackend::Impl::~Impl() {
     if (!window) return;
     window->MakeCurrent();
@@ -294,22 +320,7 @@ bool GLRenderBackend::Impl::Init(std::string* error) {
     glGenVertexArrays(1, &generatedVao);
     glGenBuffers(1, &generatedVbo);
     glGenBuffers(1, &generatedIbo);
-    glBindVertexArray(generatedVao);
-    glBindBuffer(GL_ARRAY_BUFFER, generatedVbo);
-    constexpr GLsizei stride = sizeof(GeneratedVertex);
-    glEnableVertexAttribArray(gl::k_attrPosition);
-    glVertexAttribPointer(gl::k_attrPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, position)));
-    glEnableVertexAttribArray(gl::k_attrNormal);
-    glVertexAttribPointer(gl::k_attrNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, normal)));
-    glEnableVertexAttribArray(gl::k_attrUv);
-    glVertexAttribPointer(gl::k_attrUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, uv)));
-    glEnableVertexAttribArray(gl::k_attrColor);
-    glVertexAttribPointer(gl::k_attrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, color)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, generatedIbo);
-    for (GLuint i = 0; i < 7; ++i) {
-        glEnableVertexAttribArray(gl::k_attrModel + i);
-        glVertexAttribDivisor(gl::k_attrModel + i, 1);
-    }
+    SetUpWorldVertexArray(generatedVao, generatedVbo, generatedIbo);
     glBindVertexArray(0);
 
     glGenVertexArrays(1, &uiVao);
@@ -417,22 +428,7 @@ GpuMesh* GLRenderBackend::Impl::Upload(const std::shared_ptr<Mesh>& mesh) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vbo);
         glGenBuffers(1, &gpu.ibo);
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        constexpr GLsizei stride = sizeof(GeneratedVertex);
-        glEnableVertexAttribArray(gl::k_attrPosition);
-        glVertexAttribPointer(gl::k_attrPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, position)));
-        glEnableVertexAttribArray(gl::k_attrNormal);
-        glVertexAttribPointer(gl::k_attrNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, normal)));
-        glEnableVertexAttribArray(gl::k_attrUv);
-        glVertexAttribPointer(gl::k_attrUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, uv)));
-        glEnableVertexAttribArray(gl::k_attrColor);
-        glVertexAttribPointer(gl::k_attrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GeneratedVertex, color)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        for (GLuint i = 0; i < 7; ++i) {
-            glEnableVertexAttribArray(gl::k_attrModel + i);
-            glVertexAttribDivisor(gl::k_attrModel + i, 1);
-        }
+        SetUpWorldVertexArray(gpu.vao, gpu.vbo, gpu.ibo);
     } else {
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);

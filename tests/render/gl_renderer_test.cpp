@@ -243,6 +243,23 @@ TEST_F(GLRendererTest, AGradientSkyFillsTheBackground) {
     EXPECT_GT(top.b, top.r + 80.0f);
     EXPECT_TRUE(Near(middle, {255, 255, 255}, 20.0f));
     EXPECT_GT(bottom.g, bottom.r + 80.0f);
+
+    // Looking down with ground and horizon alike, the sky is that one colour everywhere
+    // (the renderer clears to it instead of shading it); a tilt that shows the horizon
+    // brings the gradient back.
+    sky->SetColor("_GroundColor", Colors::FromBytes(255, 255, 255));
+    sky->SetColor("_HorizonColor", Colors::FromBytes(255, 255, 255));
+    camera->SetFieldOfView(60.0f);
+    camera->transform().SetRotation(Quat::Euler(80.0f, 0.0f, 0.0f));
+    Frames(1);
+    const Image down = Grab();
+    for (const glm::ivec2 p : {glm::ivec2{0, 0}, glm::ivec2{32, 32}, glm::ivec2{63, 63}}) {
+        EXPECT_TRUE(Near(down.Mean(p.x, p.y, 0), {255, 255, 255}, 1.0f)) << p.x << " " << p.y;
+    }
+    camera->transform().SetRotation(Quat::Euler(10.0f, 0.0f, 0.0f));
+    Frames(1);
+    const glm::vec3 tiltedTop = Grab().Mean(32, 63, 0);
+    EXPECT_GT(tiltedTop.b, tiltedTop.r + 30.0f);
 }
 
 UIDrawList Rect(int sortingOrder, glm::vec2 lo, glm::vec2 hi, const glm::vec4& color, glm::vec4 clip = {0, 0, -1, -1}) {

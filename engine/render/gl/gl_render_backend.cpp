@@ -222,6 +222,20 @@ struct GLRenderBackend::Impl {
 
 namespace {
 
+// Every view ray of the camera points below the horizon (y < 0). A perspective ray's
+// direction is linear in the screen position, so the four corner rays decide it.
+bool LooksBelowHorizonOnly(const glm::mat4& viewProj) {
+    const glm::mat4 inverse = glm::inverse(viewProj);
+    for (const float x : {-1.0f, 1.0f}) {
+        for (const float y : {-1.0f, 1.0f}) {
+            const glm::vec4 nearPoint = inverse * glm::vec4(x, y, -1.0f, 1.0f);
+            const glm::vec4 farPoint = inverse * glm::vec4(x, y, 1.0f, 1.0f);
+            if (farPoint.y / farPoint.w - nearPoint.y / nearPoint.w >= 0.0f) return false;
+        }
+    }
+    return true;
+}
+
 // Binds `vao` (left bound, with `vbo` as the array buffer) and lays out the world vertex
 // attributes over `vbo` and `ibo`; the instance attributes are switched on with divisor 1 and
 // pointed per draw by PointInstances.
@@ -929,13 +943,21 @@ void GLRenderBackend::DrawCamera(RenderWorld& world, const Camera& camera, bool 
     }
 
     if (first) {
-        const glm::vec4 bg = camera.backgroundColor();
+        const Material* sky = settings && settings->skybox() ? settings->skybox().get() : nullptr;
+        bool drawSky = sky && sky->shader() == "Skybox/Gradient";
+        glm::vec4 bg = camera.backgroundColor();
+        if (drawSky && sky->GetColor("_GroundColor") == sky->GetColor("_HorizonColor") &&
+            LooksBelowHorizonOnly(frame.viewProj)) {
+            // Below the horizon the gradient is one colour here: a clear gives the same pixels
+            // without shading the whole screen (the usual view of a board over water).
+            bg = sky->GetColor("_GroundColor");
+            drawSky = false;
+        }
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
         glDepthMask(GL_TRUE);
         s.blendState = -1;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const Material* sky = settings && settings->skybox() ? settings->skybox().get() : nullptr;
-        if (sky && sky->shader() == "Skybox/Gradient") {
+        if (drawSky) {
             glUseProgram(s.skyProgram);
             s.boundProgram = s.skyProgram;
             const glm::mat4 inverse = glm::inverse(frame.viewProj);

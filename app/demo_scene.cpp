@@ -329,12 +329,12 @@ void BuildDemoScene(hex::Scene&, const DemoOptions& options) {
     light.SetIntensity(0.95f);
     sun.transform().SetRotation(hex::Quat::Euler(40.0f, 172.0f, 0.0f));
 
-    // Water: a fine grid whose vertices the renderer moves in slow swells, a little
+    // Water: a grid whose vertices the renderer moves in slow swells (lit per pixel), a little
     // transparent so sunk tiles show through, drawn after the sunk tiles.
     hex::GameObject& water = hex::GameObject::Create("Water");
     water.SetLayer(hex::Layers::Water);
     water.transform().SetPosition({0.0f, k_waterY, 6.0f});
-    water.AddComponent<hex::MeshFilter>(hex::MeshBuilders::Plane(90.0f, 90.0f, 72, 72));
+    water.AddComponent<hex::MeshFilter>(hex::MeshBuilders::Plane(90.0f, 90.0f, 36, 36));
     auto waterMaterial = Lit("Water", FromBytes(64, 150, 214, 200), 0.55f, 0.3f);
     waterMaterial->SetRenderMode(hex::RenderMode::Transparent);
     waterMaterial->SetRenderQueue(hex::RenderQueue::Transparent + 50);

@@ -29,7 +29,8 @@
 //   _SpecColor (default black: no highlight) and _Glossiness (0..1, default 0.5);
 //   _WaveAmplitude (metres, 0: off), _WaveLength (metres, default 4), _WaveSpeed (radians
 //     per second, default 1): the surface rises and falls in two crossing swells over world
-//     x and z, with normals following, as for water;
+//     x and z, and every pixel is lit with the normal of the exact swell surface, so a coarse
+//     grid still shades as smooth water;
 //   skybox "Skybox/Gradient": _SkyColor (up), _HorizonColor, _GroundColor (down), _Exponent.
 // Lighting: up to 4 directional and 4 point lights (intensity times colour, Lambert diffuse,
 // Blinn highlight); ambient by RenderSettings mode (Trilight a gradient over the normal, Flat

@@ -23,6 +23,24 @@ layout(std140) uniform Frame {
     vec4 uPointColor[4];
     ivec4 uCounts;        // directional lights, point lights
 };
+
+// Water: two crossing swells over the world xz plane. The vertices rise and fall with them
+// and the fragments take the normal of the exact surface, so a coarse grid still shades as
+// smooth waves.
+uniform vec4 uWave;  // amplitude, wavelength, speed, 0: off
+
+// Height offset, then the slope along x and z, at a point of the plane.
+vec3 Swell(vec2 xz) {
+    float k = 6.2831853 / max(uWave.y, 0.001);
+    float t = uCameraPos.w * uWave.z;
+    vec2 d1 = vec2(0.8, 0.6), d2 = vec2(-0.45, 0.9);
+    float p1 = dot(xz, d1) * k + t;
+    float p2 = dot(xz, d2) * k * 1.7 + t * 1.3;
+    float a2 = uWave.x * 0.45;
+    vec2 slope = d1 * (uWave.x * k * cos(p1)) + d2 * (a2 * k * 1.7 * cos(p2));
+    return vec3(uWave.x * sin(p1) + a2 * sin(p2), slope);
+}
+vec3 SwellNormal(vec3 swell) { return vec3(-swell.y, 1.0, -swell.z); }
 )";
 
 constexpr const char* k_worldVertex = R"(
@@ -39,7 +57,6 @@ layout(location = 9) in vec3 aNormal1;
 layout(location = 10) in vec3 aNormal2;
 
 uniform vec4 uMainTexST;
-uniform vec4 uWave;  // amplitude, wavelength, speed, 0: off
 
 out vec3 vWorld;
 out vec3 vNormal;
@@ -52,16 +69,9 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 normal = normalMat * aNormal;
     if (uWave.x > 0.0) {
-        // Two crossing swells over the world xz plane; the normal follows the slope.
-        float k = 6.2831853 / max(uWave.y, 0.001);
-        float t = uCameraPos.w * uWave.z;
-        vec2 d1 = vec2(0.8, 0.6), d2 = vec2(-0.45, 0.9);
-        float p1 = dot(world.xz, d1) * k + t;
-        float p2 = dot(world.xz, d2) * k * 1.7 + t * 1.3;
-        float a2 = uWave.x * 0.45;
-        world.y += uWave.x * sin(p1) + a2 * sin(p2);
-        vec2 slope = d1 * (uWave.x * k * cos(p1)) + d2 * (a2 * k * 1.7 * cos(p2));
-        normal = vec3(-slope.x, 1.0, -slope.y);
+        vec3 swell = Swell(world.xz);
+        world.y += swell.x;
+        normal = SwellNormal(swell);
     }
     vWorld = world.xyz;
     vNormal = normal;
@@ -117,7 +127,7 @@ uniform vec4 uSpecular;   // rgb strength (linear), w: glossiness 0..1
 
 void main() {
     vec4 base = BaseColor();
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(uWave.x > 0.0 ? SwellNormal(Swell(vWorld.xz)) : vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = normalize(uCameraPos.xyz - vWorld);
     vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator.rgb, uAmbientSky.rgb, n.y)

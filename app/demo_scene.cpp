@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/environment.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/synth.h"
@@ -15,15 +16,12 @@
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
-#include "engine/render/camera.h"
 #include "engine/render/color.h"
-#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builders.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
-#include "engine/render/render_settings.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/tween/transform_tweens.h"
@@ -39,30 +37,17 @@ namespace {
 
 using hex::Colors::FromBytes;
 
-constexpr float k_waterY = -0.32f;
 constexpr float k_sinkSeconds = 0.9f;
 constexpr float k_riseSeconds = 0.7f;
 constexpr float k_underwaterSeconds = 2.6f;
 constexpr int k_maxSunk = 4;
 constexpr float k_keepClear = 1.5f;  // no tile sinks with a walker or destination this close
 
-const glm::vec4 k_skyTop = FromBytes(110, 178, 240);
-const glm::vec4 k_horizon = FromBytes(206, 232, 248);
-
 // Pointy-top axial coordinates to the tile centre on the ground plane.
 glm::vec3 TileCentre(int q, int r) {
     const float s = DemoBoard::k_tileSpacing;
     return {s * std::sqrt(3.0f) * (static_cast<float>(q) + 0.5f * static_cast<float>(r)), 0.0f,
             s * 1.5f * static_cast<float>(r)};
-}
-
-std::shared_ptr<hex::Material> Lit(const char* name, const glm::vec4& color, float gloss = 0.3f,
-                                   float specular = 0.15f) {
-    auto m = hex::Material::Create(name, "Standard");
-    m->SetColor(color);
-    m->SetColor("_SpecColor", glm::vec4(glm::vec3(specular), 1.0f));
-    m->SetFloat("_Glossiness", gloss);
-    return m;
 }
 
 std::shared_ptr<hex::Material> Faded(const std::shared_ptr<hex::Material>& opaque, float alpha) {
@@ -198,7 +183,7 @@ bool DemoBoard::Sink(int index) {
     hex::Tweens::MoveY(t, k_sunkY, k_sinkSeconds).SetEase(hex::Ease::InQuad);
     tile.raiseAt = m_clock + k_sinkSeconds + k_underwaterSeconds;
     if (m_splash) {
-        m_splash->transform().SetPosition({tile.home.x, k_waterY + 0.05f, tile.home.z});
+        m_splash->transform().SetPosition({tile.home.x, k_waterLevel + 0.05f, tile.home.z});
         m_splash->Emit(28);
     }
     if (m_sound && m_splashClip) m_sound->PlayOneShot(m_splashClip, 0.6f);
@@ -292,56 +277,7 @@ void DemoBoard::ShowHud() {
 }
 
 void BuildDemoScene(hex::Scene&, const DemoOptions& options) {
-    // Look: a bright sky fading into the haze at the horizon, fog of the same colour, a warm
-    // sun and a cool trilight ambient so shaded sides stay colourful.
-    hex::RenderSettings& settings = hex::RenderSettings::Get();
-    auto sky = hex::Material::Create("Sky", "Skybox/Gradient");
-    sky->SetColor("_SkyColor", k_skyTop);
-    sky->SetColor("_HorizonColor", k_horizon);
-    sky->SetColor("_GroundColor", k_horizon);
-    sky->SetFloat("_Exponent", 0.55f);
-    sky->SetColor(k_horizon);
-    settings.SetSkybox(sky);
-    settings.SetAmbientMode(hex::AmbientMode::Trilight);
-    settings.SetAmbientSkyColor(FromBytes(168, 196, 232));
-    settings.SetAmbientEquatorColor(FromBytes(176, 184, 196));
-    settings.SetAmbientGroundColor(FromBytes(110, 118, 130));
-    settings.SetFog(true);
-    settings.SetFogMode(hex::FogMode::Linear);
-    settings.SetFogColor(k_horizon);
-    settings.SetFogStartDistance(45.0f);
-    settings.SetFogEndDistance(120.0f);
-
-    hex::GameObject& cameraObject = hex::GameObject::Create("Main Camera");
-    cameraObject.SetTag(std::string(hex::Tags::MainCamera));
-    auto& camera = cameraObject.AddComponent<hex::Camera>();
-    camera.SetFieldOfView(50.0f);
-    camera.SetBackgroundColor(k_horizon);
-    camera.SetFarClipPlane(200.0f);
-    const glm::vec3 target{0.0f, -0.5f, 1.2f};
-    const float distance = 34.0f, pitch = 52.0f * hex::Mathf::Deg2Rad;
-    const glm::vec3 eye = target + distance * glm::vec3(0.0f, std::sin(pitch), -std::cos(pitch));
-    cameraObject.transform().SetPositionAndRotation(eye, hex::Quat::LookRotation(target - eye));
-
-    hex::GameObject& sun = hex::GameObject::Create("Directional Light");
-    auto& light = sun.AddComponent<hex::Light>(hex::LightType::Directional);
-    light.SetColor(FromBytes(255, 244, 226));
-    light.SetIntensity(0.95f);
-    sun.transform().SetRotation(hex::Quat::Euler(40.0f, 172.0f, 0.0f));
-
-    // Water: a grid whose vertices the renderer moves in slow swells (lit per pixel), a little
-    // transparent so sunk tiles show through, drawn after the sunk tiles.
-    hex::GameObject& water = hex::GameObject::Create("Water");
-    water.SetLayer(hex::Layers::Water);
-    water.transform().SetPosition({0.0f, k_waterY, 6.0f});
-    water.AddComponent<hex::MeshFilter>(hex::MeshBuilders::Plane(90.0f, 90.0f, 36, 36));
-    auto waterMaterial = Lit("Water", FromBytes(64, 150, 214, 200), 0.55f, 0.3f);
-    waterMaterial->SetRenderMode(hex::RenderMode::Transparent);
-    waterMaterial->SetRenderQueue(hex::RenderQueue::Transparent + 50);
-    waterMaterial->SetFloat("_WaveAmplitude", 0.1f);
-    waterMaterial->SetFloat("_WaveLength", 4.5f);
-    waterMaterial->SetFloat("_WaveSpeed", 1.1f);
-    water.AddComponent<hex::MeshRenderer>(waterMaterial);
+    BuildSeaAndSky();
 
     // The board: 61 bevelled prisms, tops in two warm tones ring by ring, sides darker.
     hex::GameObject& root = hex::GameObject::Create("Demo");
@@ -352,9 +288,9 @@ void BuildDemoScene(hex::Scene&, const DemoOptions& options) {
     prism.bevel = 0.1f;
     prism.orientation = hex::HexOrientation::PointyTop;
     auto tileMesh = hex::MeshBuilders::HexagonalPrism(prism);
-    auto topA = Lit("TileTopA", FromBytes(255, 214, 120), 0.35f, 0.12f);
-    auto topB = Lit("TileTopB", FromBytes(250, 190, 96), 0.35f, 0.12f);
-    auto side = Lit("TileSide", FromBytes(214, 120, 84), 0.2f, 0.05f);
+    auto topA = LitMaterial("TileTopA", FromBytes(255, 214, 120), 0.35f, 0.12f);
+    auto topB = LitMaterial("TileTopB", FromBytes(250, 190, 96), 0.35f, 0.12f);
+    auto side = LitMaterial("TileSide", FromBytes(214, 120, 84), 0.2f, 0.05f);
     board.SetMaterials({topA, topB, side}, {Faded(topA, 0.45f), Faded(topB, 0.45f), Faded(side, 0.45f)});
 
     hex::Transform& tilesParent = hex::GameObject::Create("Tiles", &root.transform()).transform();
@@ -428,12 +364,12 @@ void BuildDemoScene(hex::Scene&, const DemoOptions& options) {
                                  FromBytes(250, 200, 40), FromBytes(170, 90, 230), FromBytes(255, 130, 40),
                                  FromBytes(40, 200, 210), FromBytes(255, 110, 180)};
     std::vector<std::shared_ptr<hex::Material>> bodies;
-    for (const glm::vec4& c : palette) bodies.push_back(Lit("Body", c, 0.6f, 0.35f));
+    for (const glm::vec4& c : palette) bodies.push_back(LitMaterial("Body", c, 0.6f, 0.35f));
     auto bodyMesh = hex::MeshBuilders::Capsule(0.3f, 1.1f, 16, 5);
     auto eyeMesh = hex::MeshBuilders::Sphere(0.085f, 10, 6);
     auto pupilMesh = hex::MeshBuilders::Sphere(0.045f, 8, 4);
-    auto eyeMaterial = Lit("Eye", hex::Colors::white, 0.8f, 0.4f);
-    auto pupilMaterial = Lit("Pupil", FromBytes(30, 30, 40), 0.8f, 0.5f);
+    auto eyeMaterial = LitMaterial("Eye", hex::Colors::white, 0.8f, 0.4f);
+    auto pupilMaterial = LitMaterial("Pupil", FromBytes(30, 30, 40), 0.8f, 0.5f);
     auto shadowMaterial = hex::Material::Create("BlobShadow", "Unlit/Color");
     shadowMaterial->SetRenderMode(hex::RenderMode::Transparent);
     auto shadowMesh = ShadowDisc(0.55f, 20);

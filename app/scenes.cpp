@@ -1,5 +1,6 @@
 #include "app/scenes.h"
 
+#include "app/environment.h"
 #include "app/game_app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -10,9 +11,12 @@
 
 namespace hexdrop {
 
-// The game scene: the registry object with its service managers as children, and the
-// pools. Every component wakes by its start-up priority once the whole scene exists.
+// The game scene: the world (sky, sea, camera, sun), the registry object with its service
+// managers as children, and the pools. Every component wakes by its start-up priority once
+// the whole scene exists.
 void BuildGameScene(hex::Scene&) {
+    BuildSeaAndSky();
+
     hex::GameObject& registry = hex::GameObject::Create("Managers");
     Managers& managers = registry.AddComponent<Managers>();
 

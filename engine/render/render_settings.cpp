@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/versioned.h"
+
 namespace hex {
-namespace {
-template <class T>
-void Assign(T& field, const T& value, std::uint32_t& version) {
-    if (field == value) return;
-    field = value;
-    ++version;
-}
-}  // namespace
 
 RenderSettings& RenderSettings::Get() {
     Runtime& runtime = Runtime::Current();
@@ -19,19 +13,19 @@ RenderSettings& RenderSettings::Get() {
     return runtime.AddService<RenderSettings>();
 }
 
-void RenderSettings::SetAmbientMode(AmbientMode mode) { Assign(m_ambientMode, mode, m_version); }
-void RenderSettings::SetAmbientIntensity(float intensity) { Assign(m_ambientIntensity, std::max(0.0f, intensity), m_version); }
-void RenderSettings::SetAmbientLight(const glm::vec4& color) { Assign(m_ambientLight, color, m_version); }
-void RenderSettings::SetAmbientSkyColor(const glm::vec4& color) { Assign(m_skyColor, color, m_version); }
-void RenderSettings::SetAmbientEquatorColor(const glm::vec4& color) { Assign(m_equatorColor, color, m_version); }
-void RenderSettings::SetAmbientGroundColor(const glm::vec4& color) { Assign(m_groundColor, color, m_version); }
-void RenderSettings::SetFog(bool enabled) { Assign(m_fog, enabled, m_version); }
-void RenderSettings::SetFogColor(const glm::vec4& color) { Assign(m_fogColor, color, m_version); }
-void RenderSettings::SetFogMode(FogMode mode) { Assign(m_fogMode, mode, m_version); }
-void RenderSettings::SetFogStartDistance(float distance) { Assign(m_fogStart, distance, m_version); }
-void RenderSettings::SetFogEndDistance(float distance) { Assign(m_fogEnd, distance, m_version); }
-void RenderSettings::SetFogDensity(float density) { Assign(m_fogDensity, std::max(0.0f, density), m_version); }
-void RenderSettings::SetSkybox(std::shared_ptr<Material> material) { Assign(m_skybox, material, m_version); }
+void RenderSettings::SetAmbientMode(AmbientMode mode) { AssignVersioned(m_ambientMode, mode, m_version); }
+void RenderSettings::SetAmbientIntensity(float intensity) { AssignVersioned(m_ambientIntensity, std::max(0.0f, intensity), m_version); }
+void RenderSettings::SetAmbientLight(const glm::vec4& color) { AssignVersioned(m_ambientLight, color, m_version); }
+void RenderSettings::SetAmbientSkyColor(const glm::vec4& color) { AssignVersioned(m_skyColor, color, m_version); }
+void RenderSettings::SetAmbientEquatorColor(const glm::vec4& color) { AssignVersioned(m_equatorColor, color, m_version); }
+void RenderSettings::SetAmbientGroundColor(const glm::vec4& color) { AssignVersioned(m_groundColor, color, m_version); }
+void RenderSettings::SetFog(bool enabled) { AssignVersioned(m_fog, enabled, m_version); }
+void RenderSettings::SetFogColor(const glm::vec4& color) { AssignVersioned(m_fogColor, color, m_version); }
+void RenderSettings::SetFogMode(FogMode mode) { AssignVersioned(m_fogMode, mode, m_version); }
+void RenderSettings::SetFogStartDistance(float distance) { AssignVersioned(m_fogStart, distance, m_version); }
+void RenderSettings::SetFogEndDistance(float distance) { AssignVersioned(m_fogEnd, distance, m_version); }
+void RenderSettings::SetFogDensity(float density) { AssignVersioned(m_fogDensity, std::max(0.0f, density), m_version); }
+void RenderSettings::SetSkybox(std::shared_ptr<Material> material) { AssignVersioned(m_skybox, material, m_version); }
 
 glm::vec3 RenderSettings::AmbientAt(const glm::vec3& normal) const {
     switch (m_ambientMode) {

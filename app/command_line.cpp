@@ -42,7 +42,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--screenshot-every", every, "Write a PNG every N frames to DIR/frame_000120.png ...")
         ->type_name("N DIR")
         ->expected(2);
-    app.add_option("--msaa", msaa, "Anti-aliasing samples per pixel: 1 (off), 2, 4 (default) or 8")->type_name("N");
+    app.add_option("--msaa", msaa, "Anti-aliasing samples per pixel: 1 (off), 2, 4 or 8 (default 4, turned off by itself in a window that runs too slowly)")->type_name("N");
     app.add_flag("--demo", o.demo, "Show the demo scene instead of the game");
 
     try {
@@ -98,6 +98,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         const auto n = ParseWhole<int>(msaa);
         if (!n || (*n != 1 && *n != 2 && *n != 4 && *n != 8)) return fail("--msaa: expected 1, 2, 4 or 8, got '" + msaa + "'");
         o.msaa = *n;
+        o.msaaChosen = true;
     }
     if (app.count("--screenshot") && o.screenshotFile.empty()) return fail("--screenshot: expected a file name, got ''");
     if (!every.empty()) {

@@ -20,6 +20,7 @@ struct Options {
     int screenshotEvery = 0;     // --screenshot-every N DIR: a PNG every N frames (0: off)
     std::string screenshotDir;
     int msaa = 4;                // --msaa N: samples per pixel, 1 turns anti-aliasing off
+    bool msaaChosen = false;     // --msaa given: keep it even when frames are slow
     bool demo = false;           // --demo: the demo scene instead of the game
 
     bool wantsScreenshots() const { return !screenshotFile.empty() || screenshotEvery > 0; }

@@ -85,7 +85,11 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         if (native) {
             hex::Window& window = runtime.AddService<hex::Window>(runtime, std::move(native));
             std::string why;
-            renderer = hex::InstallGLRenderer(runtime, window, {.samples = options.msaa}, &why);
+            hex::GLRendererConfig drawing{.samples = options.msaa};
+            // A window that cannot keep 40 frames per second drops anti-aliasing, unless
+            // the player chose a setting; pictures for files always keep it.
+            if (!window.offscreen() && !options.msaaChosen) drawing.minFramesPerSecond = 40;
+            renderer = hex::InstallGLRenderer(runtime, window, drawing, &why);
             if (!renderer) throw std::runtime_error("cannot draw: " + why);
         } else if (hex::UISystem* ui = runtime.FindService<hex::UISystem>()) {
             ui->SetBuildDrawLists(false);  // nothing will draw them

@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_render_backend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <cmath>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "engine/platform/sdl_window.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/frame_rate_guard.h"
 #include "engine/render/gl/gl_geometry.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/gl/png_writer.h"
@@ -182,6 +184,8 @@ struct GLRenderBackend::Impl {
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unordered_map<const Material*, MaterialState> materials;
     std::int64_t frames = 0;
+    FrameRateGuard frameRateGuard{0};
+    std::chrono::steady_clock::time_point lastShown{};
 
     std::shared_ptr<Material> defaultMesh, defaultSprite, defaultLine, defaultParticles;
 
@@ -208,6 +212,8 @@ struct GLRenderBackend::Impl {
     bool Init(std::string* error);
     void EnsureTargets(int width, int height);
     void DeleteTargets();
+    // After a shown frame: drops multisampling when frames are steadily too slow.
+    void WatchFrameRate();
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     GLuint TextureId(const Texture* texture);
     GLuint TextureId(const std::shared_ptr<const Texture>& texture);
@@ -617,6 +623,7 @@ std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(std::shared_ptr<NativeW
     auto impl = std::make_unique<Impl>();
     impl->window = std::move(window);
     impl->config = config;
+    impl->frameRateGuard = FrameRateGuard(config.minFramesPerSecond);
     if (!impl->Init(error)) return nullptr;
     return std::unique_ptr<GLRenderBackend>(new GLRenderBackend(std::move(impl)));
 }
@@ -701,8 +708,23 @@ void GLRenderBackend::RenderFrame(RenderWorld& world) {
     s.hasFrame = true;
     if (present) {
         s.window->Swap();
+        s.WatchFrameRate();
     } else {
         glFlush();
+    }
+}
+
+void GLRenderBackend::Impl::WatchFrameRate() {
+    const auto now = std::chrono::steady_clock::now();
+    const bool first = lastShown == std::chrono::steady_clock::time_point{};
+    const double interval = std::chrono::duration<double>(now - lastShown).count();
+    lastShown = now;
+    if (first || samples <= 1) return;
+    if (frameRateGuard.Record(interval)) {
+        Log::Warning("GL renderer: ", static_cast<int>(1.0 / frameRateGuard.medianInterval() + 0.5),
+                     " frames per second with ", samples, "x anti-aliasing; turning it off");
+        samples = 1;
+        DeleteTargets();  // remade single-sampled at the next frame
     }
 }
 

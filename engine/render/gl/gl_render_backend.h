@@ -73,6 +73,10 @@ struct GLRendererConfig {
     // Copy each frame to the window and swap. Offscreen windows never show anything, so
     // their frames stay in the renderer's target (ReadPixels) either way.
     bool presentToWindow = true;
+    // Above 0: when the frames shown in a visible window come steadily slower than this (see
+    // FrameRateGuard), multisampling goes off for the rest of the run, with a warning. A slow
+    // software rasteriser then keeps a playable frame rate. 0: the sample count never changes.
+    double minFramesPerSecond = 0;
 };
 
 struct GLRendererStats {

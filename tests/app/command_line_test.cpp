@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,14 +14,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
+#include "support/command_support.h"
 
 namespace hexdrop {
 namespace {
 
-ParseResult Parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "hexdrop");
-    return ParseCommandLine(static_cast<int>(args.size()), args.data());
-}
+using testing::Parse;
+using testing::ProcessResult;
+using testing::RunHexdrop;
 
 TEST(CommandLineTest, ReadsEveryOption) {
     const ParseResult r = Parse({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "D", "--trace",
@@ -70,23 +69,6 @@ TEST(CommandLineTest, HelpAndVersionExitZero) {
     EXPECT_THAT(version.output, ::testing::StartsWith("hexdrop "));
 }
 
-struct ProcessResult {
-    int exitCode;
-    std::string err;
-};
-
-ProcessResult RunBinary(const std::vector<std::string>& args) {
-    const auto errPath = std::filesystem::temp_directory_path() / ("hexdrop-cmd-err-" + std::to_string(::getpid()));
-    std::string command = HEXDROP_BINARY;
-    for (const auto& a : args) command += " '" + a + "'";
-    command += " 2>'" + errPath.string() + "' >/dev/null";
-    const int status = std::system(command.c_str());
-    std::ifstream in(errPath);
-    std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(errPath);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
-}
-
 class CommandRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -101,7 +83,7 @@ protected:
 TEST_F(CommandRunTest, HeadlessRunWritesATraceAndTheStore) {
     const auto trace = dir / "t.jsonl";
     const auto data = dir / "D";
-    const ProcessResult r = RunBinary({"--headless", "--max-speed", "--frames", "60", "--seed", "7", "--trace",
+    const ProcessResult r = RunHexdrop({"--headless", "--max-speed", "--frames", "60", "--seed", "7", "--trace",
                                        trace.string(), "--data-dir", data.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists(data / "prefs.sqlite3"));
@@ -140,7 +122,7 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
     const auto data = dir / "D";
     const std::vector<std::string> args{"--headless", "--max-speed", "--frames", "120", "--trace", trace.string(),
                                         "--data-dir", data.string()};
-    ASSERT_EQ(RunBinary(args).exitCode, 0);
+    ASSERT_EQ(RunHexdrop(args).exitCode, 0);
     std::vector<std::string> woke;
     int levelLoaded = 0;
     std::size_t lastWake = 0, firstLoaded = 0;
@@ -157,7 +139,7 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
     EXPECT_GT(firstLoaded, lastWake);
     const auto db = data / "prefs.sqlite3";
     EXPECT_EQ(Sqlite(db, "select value from prefs where key='GameLaunchCount'"), "1\n");
-    ASSERT_EQ(RunBinary(args).exitCode, 0);
+    ASSERT_EQ(RunHexdrop(args).exitCode, 0);
     EXPECT_EQ(Sqlite(db, "select value from prefs where key='GameLaunchCount'"), "2\n");
 }
 
@@ -166,22 +148,17 @@ TEST_F(CommandRunTest, ABrokenConfigurationStopsWithOneLineAndExitTwo) {
     std::filesystem::create_directories(assets);
     std::ofstream(assets / "GameConfig.json") << R"({"GamePlay": {"RoundDuration": "long"}})";
     std::ofstream(assets / "GameSettings.json") << "{}";
-    const std::string env = "HEXDROP_ASSETS='" + assets.string() + "' ";
-    const auto errPath = dir / "err.txt";
-    const std::string command = env + HEXDROP_BINARY + std::string(" --headless --frames 1 --data-dir '") +
-                                (dir / "D").string() + "' 2>'" + errPath.string() + "'";
-    const int status = std::system(command.c_str());
-    std::ifstream in(errPath);
-    std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(err, "hexdrop: GameConfig.json: GamePlay.RoundDuration: expected integer, got \"long\"\n");
+    const ProcessResult r = RunHexdrop({"--headless", "--frames", "1", "--data-dir", (dir / "D").string()},
+                                                "HEXDROP_ASSETS='" + assets.string() + "' ");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "hexdrop: GameConfig.json: GamePlay.RoundDuration: expected integer, got \"long\"\n");
 }
 
 TEST_F(CommandRunTest, BadOptionsAndUnwritableTraceExitTwo) {
-    ProcessResult r = RunBinary({"--frames", "x"});
+    ProcessResult r = RunHexdrop({"--frames", "x"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "hexdrop: --frames: expected a whole number of 1 or more, got 'x'\n");
-    r = RunBinary({"--headless", "--frames", "1", "--trace", (dir / "missing" / "t.jsonl").string()});
+    r = RunHexdrop({"--headless", "--frames", "1", "--trace", (dir / "missing" / "t.jsonl").string()});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_THAT(r.err, ::testing::StartsWith("hexdrop: --trace: "));
 }

@@ -4,26 +4,16 @@
 
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
+#include "support/camera_support.h"
 #include "support/engine_fixture.h"
 
 namespace hex::testing {
 namespace {
 
-class CameraTest : public EngineTest {
-protected:
-    Camera& MakeCamera() {
-        auto& go = GameObject::Create("Main Camera");
-        go.SetTag(std::string(Tags::MainCamera));
-        go.transform().SetPosition({0, 10, -8});
-        go.transform().SetRotation(Quat::Euler(50, 0, 0));
-        auto& cam = go.AddComponent<Camera>();
-        cam.SetTargetSize(540, 960);
-        return cam;
-    }
-};
+using CameraTest = EngineTest;
 
 TEST_F(CameraTest, ScreenToRayAndWorldToScreenAgree) {
-    Camera& cam = MakeCamera();
+    Camera& cam = MakeMainCamera();
     const glm::vec3 points[] = {{0, 0, 0}, {2, 0, 3}, {-3, 1, 1}, {1, -1, 6}};
     for (const glm::vec3& p : points) {
         const glm::vec3 screen = cam.WorldToScreenPoint(p);
@@ -44,14 +34,14 @@ TEST_F(CameraTest, MainCameraIsTheTaggedEnabledOne) {
     auto& other = GameObject::Create("Camera UI").AddComponent<Camera>();
     (void)other;
     EXPECT_EQ(Camera::main(), nullptr);
-    Camera& cam = MakeCamera();
+    Camera& cam = MakeMainCamera();
     EXPECT_EQ(Camera::main(), &cam);
     cam.SetEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
 TEST_F(CameraTest, FrustumKeepsWhatIsInFrontAndInsideTheView) {
-    Camera& cam = MakeCamera();
+    Camera& cam = MakeMainCamera();
     const auto planes = cam.FrustumPlanes();
     EXPECT_TRUE(TestPlanesAABB(planes, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}));
     EXPECT_FALSE(TestPlanesAABB(planes, {-0.5f, 20, -20}, {0.5f, 21, -19}));  // behind the camera

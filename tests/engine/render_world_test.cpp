@@ -9,6 +9,7 @@
 #include "engine/render/mesh_builders.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_world.h"
+#include "support/camera_support.h"
 #include "support/engine_fixture.h"
 
 namespace hex::testing {
@@ -18,16 +19,6 @@ class RenderWorldTest : public EngineTest {
 protected:
     RenderWorldTest() : world(runtime.AddService<RenderWorld>(runtime)) {}
 
-    // Looks down at the origin from above and behind, as the game's camera does.
-    Camera& MakeCamera() {
-        auto& go = GameObject::Create("Main Camera");
-        go.SetTag(std::string(Tags::MainCamera));
-        go.transform().SetPosition({0, 10, -8});
-        go.transform().SetRotation(Quat::Euler(50, 0, 0));
-        auto& cam = go.AddComponent<Camera>();
-        cam.SetTargetSize(540, 960);
-        return cam;
-    }
     MeshRenderer& MakeCube(const char* name, const glm::vec3& at) {
         auto& go = GameObject::Create(name);
         go.transform().SetPosition(at);
@@ -39,7 +30,7 @@ protected:
 };
 
 TEST_F(RenderWorldTest, VisibleOnlyInsideTheMainCamerasView) {
-    MakeCamera();
+    MakeMainCamera();
     MeshRenderer& inside = MakeCube("Inside", {0, 0, 0});
     MeshRenderer& aside = MakeCube("Aside", {40, 0, 0});
     MeshRenderer& behind = MakeCube("Behind", {0, 20, -20});
@@ -58,7 +49,7 @@ TEST_F(RenderWorldTest, VisibleOnlyInsideTheMainCamerasView) {
 }
 
 TEST_F(RenderWorldTest, HiddenWhenDisabledInactiveMaskedOrEmpty) {
-    Camera& cam = MakeCamera();
+    Camera& cam = MakeMainCamera();
     MeshRenderer& disabled = MakeCube("Disabled", {0, 0, 0});
     MeshRenderer& inactive = MakeCube("Inactive", {0, 0, 0});
     MeshRenderer& masked = MakeCube("Masked", {0, 0, 0});
@@ -86,7 +77,7 @@ TEST_F(RenderWorldTest, HiddenWhenDisabledInactiveMaskedOrEmpty) {
 }
 
 TEST_F(RenderWorldTest, NothingIsVisibleWithoutAMainCamera) {
-    Camera& cam = MakeCamera();
+    Camera& cam = MakeMainCamera();
     MeshRenderer& cube = MakeCube("Cube", {0, 0, 0});
     Frames(1);
     ASSERT_TRUE(cube.isVisible());
@@ -96,7 +87,7 @@ TEST_F(RenderWorldTest, NothingIsVisibleWithoutAMainCamera) {
 }
 
 TEST_F(RenderWorldTest, ListStaysRightThroughRemovalsAndDestruction) {
-    MakeCamera();
+    MakeMainCamera();
     MeshRenderer* cubes[4];
     for (int i = 0; i < 4; ++i) cubes[i] = &MakeCube("Cube", {static_cast<float>(i) - 1.5f, 0, 0});
     EXPECT_EQ(world.renderers().size(), 4u);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,14 +14,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
+#include "support/command_support.h"
 
 namespace hexdrop {
 namespace {
 
-ParseResult Parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "hexdrop");
-    return ParseCommandLine(static_cast<int>(args.size()), args.data());
-}
+using testing::Parse;
+using testing::RunHexdrop;
 
 TEST(DrawingFlagsTest, ReadsWindowScreenshotAndDemoFlags) {
     const ParseResult r = Parse({"--window", "800x600", "--screenshot", "a.png", "--screenshot-every", "30", "shots",
@@ -80,15 +78,9 @@ protected:
     // Runs the binary with the data folder in the test's folder; returns the exit code.
     int Run(std::vector<std::string> args, std::string* err = nullptr) {
         args.insert(args.end(), {"--data-dir", (dir / "D").string()});
-        std::string command = HEXDROP_BINARY;
-        for (const auto& a : args) command += " '" + a + "'";
-        const auto errPath = dir / "err.txt";
-        command += " 2>'" + errPath.string() + "' >/dev/null";
-        const int status = std::system(command.c_str());
-        std::ifstream in(errPath);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (err) *err = text;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const testing::ProcessResult r = RunHexdrop(args);
+        if (err) *err = r.err;
+        return r.exitCode;
     }
 
     static std::pair<int, int> PngSize(const std::filesystem::path& path) {
@@ -149,15 +141,10 @@ TEST_F(DrawingRunTest, HeadlessWithoutScreenshotsStaysOnTheNullRenderer) {
 
 TEST_F(DrawingRunTest, WithoutADisplayAWindowedRunFallsBackToHeadless) {
     // SDL's dummy driver has no windows to offer: the program must carry on without one.
-    const std::string err = [&] {
-        const auto errPath = dir / "err.txt";
-        const std::string command = std::string("SDL_VIDEODRIVER=dummy DISPLAY= WAYLAND_DISPLAY= ") + HEXDROP_BINARY +
-                                    " --frames 3 --demo --data-dir '" + (dir / "D").string() + "' 2>'" +
-                                    errPath.string() + "' >/dev/null";
-        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
-        std::ifstream in(errPath);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }();
+    const testing::ProcessResult r = RunHexdrop({"--frames", "3", "--demo", "--data-dir", (dir / "D").string()},
+                                                "SDL_VIDEODRIVER=dummy DISPLAY= WAYLAND_DISPLAY= ");
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string& err = r.err;
     EXPECT_THAT(err, ::testing::StartsWith("hexdrop: no display ("));
     EXPECT_THAT(err, ::testing::EndsWith("; running headless\n"));
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);

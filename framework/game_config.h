@@ -13,7 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/animation_curve.h"
-#include "engine/core/event.h"
+#include "engine/core/static_state.h"
 #include "engine/core/layers.h"
 #include "engine/core/prefab.h"
 #include "engine/sdk/haptic_types.h"
@@ -34,7 +34,7 @@ public:
     bool UseDummyAdsOnDevice() const;
     void SetForceUseDummyAdsOnDevice(bool value);
     void ToggleForceUseDummyAdsOnDevice();
-    static inline hex::Event<bool> OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent{"OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent"};
+    static inline hex::StaticEvent<bool> OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent{"OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent"};
 };
 
 class DebugVariablesEditorBase {

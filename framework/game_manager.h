@@ -5,7 +5,7 @@
 // state only when called. No operation checks the current state except the two pause
 // operations and the simulate entries.
 
-#include "engine/core/event.h"
+#include "engine/core/static_state.h"
 #include "framework/execution_order.h"
 #include "framework/singleton.h"
 
@@ -24,8 +24,8 @@ enum class eGameState {
 };
 const char* ToString(eGameState state);
 
-using GameEvent = hex::Event<>;
-using LevelEvent = hex::Event<>;
+using GameEvent = hex::StaticEvent<>;
+using LevelEvent = hex::StaticEvent<>;
 
 class GameManagerBase : public Singleton<::GameManager> {
 public:

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "engine/core/event.h"
+#include "engine/core/static_state.h"
 #include "framework/config_types.h"
 #include "framework/execution_order.h"
 #include "framework/singleton.h"
@@ -75,8 +75,8 @@ public:
     // Seconds left before an interstitial may show; counted down once per second of game time.
     int InterstitialCoolDownCounter = 0;
 
-    static inline hex::Event<int> OnCoinsAmountChanged{"OnCoinsAmountChanged"};
-    static inline hex::Event<Collectable::eCollectableType, int, int> OnCollectableAmountChanged{
+    static inline hex::StaticEvent<int> OnCoinsAmountChanged{"OnCoinsAmountChanged"};
+    static inline hex::StaticEvent<Collectable::eCollectableType, int, int> OnCollectableAmountChanged{
         "OnCollectableAmountChanged"};
 
 protected:

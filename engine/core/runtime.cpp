@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/core/static_state.h"
 #include "engine/core/trace.h"
 
 namespace hex {
@@ -31,6 +32,7 @@ Runtime::Runtime(RuntimeConfig config) : m_scheduler(m_time) {
         std::abort();
     }
     s_current = this;
+    RuntimeBoundary::ResetAll();
     m_time.fixedDeltaTime = config.fixedDeltaTime;
     m_seed = config.seeded ? config.seed
                            : static_cast<std::uint64_t>(
@@ -53,6 +55,7 @@ Runtime::~Runtime() {
     }
     m_scenes.reset();
     Trace::SetClock({});
+    RuntimeBoundary::ResetAll();
     s_current = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "economy/item_data.h"
 
+#include "economy/shop_manager.h"
 #include "economy/shop_parameters_editor.h"
 #include "engine/platform/prefs.h"
 
@@ -28,7 +29,10 @@ bool ItemData::IsUnlocked() const {
     return stored;
 }
 
-bool ItemData::IsSelected() const { return hex::Prefs::GetInt(SelectionKey(ItemType), 0) == Index; }
+bool ItemData::IsSelected() const {
+    const ItemData* selected = ShopManager::Instance().GetSelectedItem(ItemType);
+    return selected && selected->Index == Index;
+}
 
 int ItemData::WatchedAds() const { return hex::Prefs::GetInt(WatchedAdsKey(), 0); }
 

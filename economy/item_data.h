@@ -44,7 +44,7 @@ public:
 
     // The stored flag equals 1. For the item at Index 0 it stores 1 first.
     bool IsUnlocked() const;
-    // The stored selection of this item's shop is this item's Index.
+    // The shop manager's selected item of this item's type has this item's Index.
     bool IsSelected() const;
     int WatchedAds() const;
     void SetWatchedAds(int count) const;

@@ -29,7 +29,9 @@ std::string SkinSelector::GetRandomSkinName() const {
     if (count == 0) return {};
     int index = hex::Random::Range(0, count);
     const ItemData* players = ShopManager::Instance().GetSelectedItem(eItemType::Skin);
-    if (players && SkinName(index) == players->Name) index = (index + 1) % count;
+    if (!players) return SkinName(index);
+    // The next index, wrapping; further on only when the list names the player's skin twice.
+    for (int step = 0; step < count && SkinName(index) == players->Name; ++step) index = (index + 1) % count;
     return SkinName(index);
 }
 

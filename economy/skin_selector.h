@@ -59,9 +59,9 @@ public:
     bool SelectSkinByName(std::string_view i_Name);
     // Shows a skin drawn uniformly from the list.
     void SelectRandom();
-    // A skin name drawn uniformly, moved on to the next one (wrapping) when it is the player's
-    // selected Skin-type item, so with two or more skins it is never the player's. Empty
-    // without skins.
+    // A skin name drawn uniformly, moved on to the next one (wrapping) while it is the player's
+    // selected Skin-type item, so it is never the player's while another name exists; with only
+    // the player's skin it is that one. Empty without skins.
     std::string GetRandomSkinName() const;
     // Hides every skin in place; with templates, destroys the copy shown.
     void DisableAllItems();

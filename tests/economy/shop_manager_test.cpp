@@ -148,6 +148,7 @@ TEST_F(ShopManagerTest, LookupsAnswerForTheCatalogueAndStayEmptyForAMissingShop)
     // A selection stored by a longer catalogue reads as the first item.
     hex::Prefs::SetInt("Skin", 9);
     EXPECT_EQ(Shop().GetSelectedItem(eItemType::Skin)->Name, "R0");
+    EXPECT_TRUE(SkinItem(0).IsSelected());
 
     Shop().SetCoinsAmount(350);
     EXPECT_EQ(StorageManager::Instance().CoinsAmount(), 350);

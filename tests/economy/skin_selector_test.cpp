@@ -82,13 +82,14 @@ TEST_F(SkinSelectorTest, ARandomSkinNameIsNeverThePlayersWhileThereIsAnother) {
 }
 
 TEST_F(SkinSelectorTest, CharactersFollowUnlocksAtOnceWhileOnlyThePreviewShowsHighlights) {
+    hex::Prefs::SetInt("Skin", 7);  // stored by a longer catalogue: reads as the first item
     auto& character = Build<SkinSelector>("Stickman", {"A", "B", "Video"});
     auto& preview = Build<PreviewSelector>("Showcase", {"A", "B", "Video"});
     auto& rival = Build<SkinSelector>("Rival", {"A", "B", "Video"}, true);
     rival.SelectSkinByName("Video");
     std::vector<std::string> selected;
     auto subscription = character.OnSelected.AddScoped([&](Skin& s) { selected.push_back(s.Name()); });
-    EXPECT_EQ(Shown(character), "A");  // the stored selection, applied when it woke
+    EXPECT_EQ(Shown(character), "A");  // the selection, applied when it woke
     EXPECT_EQ(Shown(preview), "A");
 
     ShopManager::Instance().UnlockItem(SkinItem(1));

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "economy/shop_parameters_editor.h"
@@ -25,7 +27,7 @@ inline json Item(const std::string& name, const std::string& rarity = "Common", 
     return item;
 }
 
-// One shop of `type` with the items and a tab for every rarity.
+// One shop with the items and a tab for every rarity.
 inline json Shop(std::vector<json> items) {
     return {{"m_Items", items},
             {"m_ShopTabData",
@@ -50,7 +52,8 @@ public:
         static int counter = 0;
         m_path = std::filesystem::temp_directory_path() /
                  ("hexdrop-shop-trace-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        hex::Trace::Open(m_path.string());
+        std::string error;
+        EXPECT_TRUE(hex::Trace::Open(m_path.string(), &error)) << error;
     }
     ~TraceCapture() {
         hex::Trace::Close();

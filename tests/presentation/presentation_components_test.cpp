@@ -223,10 +223,20 @@ TEST_F(ExplodingObjectTest, ExplodeThrowsThePiecesAndResetObjectRestoresTheIntac
         EXPECT_FALSE(e.ExplodedModel->activeSelf());
     }
 
-    e.Explode(glm::vec3(0));
-    e.SetEnabled(false);  // disabling resets too
-    EXPECT_TRUE(e.Model->activeSelf());
-    EXPECT_FALSE(e.ExplodedModel->activeSelf());
+    // Disabling resets too, also when the whole object goes inactive.
+    for (bool deactivate : {false, true}) {
+        SCOPED_TRACE(deactivate);
+        e.Explode(glm::vec3(0));
+        if (deactivate) {
+            e.gameObject().SetActive(false);
+            e.gameObject().SetActive(true);
+        } else {
+            e.SetEnabled(false);
+            e.SetEnabled(true);
+        }
+        EXPECT_TRUE(e.Model->activeInHierarchy());
+        EXPECT_FALSE(e.ExplodedModel->activeSelf());
+    }
 }
 
 // The panner scrolls its own copy of the mesh: the shared source keeps its coordinates.

@@ -17,6 +17,11 @@ void PreviewSelector::Dance() {
     }
 }
 
+void PreviewSelector::Awake() {
+    SkinSelector::Awake();
+    if (!m_Rotator) m_Rotator = GetComponentInChildren<Animation::Rotator>(true);
+}
+
 void PreviewSelector::OnEnable() {
     SkinSelector::OnEnable();
     if (m_Rotator) m_Rotator->SetEnabled(IsRotate);

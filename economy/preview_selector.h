@@ -2,21 +2,21 @@
 // PreviewSelector: the selector of a showcase model in the shop. It shows highlighted items
 // that are not owned yet, can spin, and dances when the selection changes.
 //
-// m_Rotator is the showcase's rotator among its descendants (the presentation layer's
-// Rotator); it is held as a plain behaviour and only enabled or disabled here: enabled while
-// IsRotate, disabled otherwise. A dance sets the trigger "Dance" and the integer "DanceType"
+// m_Rotator is the showcase's Rotator among its descendants (found when the selector wakes,
+// unless set before); it is enabled while IsRotate and disabled otherwise. A dance sets the trigger "Dance" and the integer "DanceType"
 // (an entry of m_DanceClips drawn uniformly) on the selected skin's animator.
 
 #include <vector>
 
 #include "economy/skin_selector.h"
+#include "presentation/transform_animators.h"
 
 namespace QuorvGamesSDKSlim::Shop {
 
 class PreviewSelector final : public SkinSelector {
 public:
     bool IsRotate = false;
-    hex::Ref<hex::Behaviour> m_Rotator;  // not owned; may be empty
+    hex::Ref<Animation::Rotator> m_Rotator;  // not owned; may be empty
     bool IsDanceOnSelect = false;
     std::vector<int> m_DanceClips;  // dance variants the animator knows as "DanceType"
 
@@ -25,6 +25,8 @@ public:
     void Dance();
 
 protected:
+    // The base's set-up, then the rotator below the showcase when none was given.
+    void Awake() override;
     void OnEnable() override;
     void onSelectItem(const ItemData& i_Item) override;
 };

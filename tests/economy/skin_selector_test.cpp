@@ -13,6 +13,7 @@
 #include "economy/shop_manager.h"
 #include "economy/skin.h"
 #include "economy/skin_selector.h"
+#include "presentation/transform_animators.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
@@ -27,7 +28,6 @@ using shoptest::Catalogue;
 using shoptest::Item;
 
 // Stands in for the showcase's rotator: the preview only enables or disables it.
-class Spinner final : public hex::Behaviour {};
 
 class SkinSelectorTest : public hex::testing::GameTest {
 protected:
@@ -147,11 +147,11 @@ TEST_F(SkinSelectorTest, APreviewDancesOnSelectionAndSwitchesItsRotatorWithIsRot
     controller->AddParameter("Dance", hex::AnimatorParameterType::Trigger);
     controller->AddParameter("DanceType", hex::AnimatorParameterType::Int);
     PreviewSelector* preview = nullptr;
-    Spinner* spinner = nullptr;
+    QuorvGamesSDKSlim::Animation::Rotator* spinner = nullptr;
     hex::Prefab("Showcase", [&](hex::GameObject& root) {
-        spinner = &root.AddComponent<Spinner>();
+        // Found by the preview itself among the showcase's objects.
+        spinner = &hex::GameObject::Create("Turntable", &root.transform()).AddComponent<QuorvGamesSDKSlim::Animation::Rotator>();
         preview = &root.AddComponent<PreviewSelector>();
-        preview->m_Rotator = spinner;
         preview->IsDanceOnSelect = true;
         preview->m_DanceClips = {3, 7};
         // A carries its animator on its own object (before the one of its child), B below it.

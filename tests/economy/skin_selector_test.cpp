@@ -13,11 +13,11 @@
 #include "economy/shop_manager.h"
 #include "economy/skin.h"
 #include "economy/skin_selector.h"
-#include "presentation/transform_animators.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/platform/prefs.h"
+#include "presentation/transform_animators.h"
 #include "shop_test_support.h"
 #include "support/game_fixture.h"
 

@@ -10,6 +10,7 @@
 
 #include "app/demo_scene.h"
 #include "app/scenes.h"
+#include "app/stickman_prefab.h"
 #include "economy/shop_parameters_editor.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/ui_system.h"
 #include "framework/game_config.h"
 #include "framework/game_settings.h"
+#include "game/ai_asset.h"
 #include "game/skin_looks.h"
 
 namespace hexdrop {
@@ -109,7 +111,8 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         GameConfig::Instance();
         GameSettings::Instance();
         QuorvGamesSDKSlim::Shop::ShopParametersEditor::Instance();
-        SkinLooks::Instance();
+        SkinLooks::Instance()->RequireLooks(CatalogueSkinNames());
+        AIAsset::Instance();
 
         RegisterScenes();
         RegisterDemoScene();

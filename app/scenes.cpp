@@ -2,6 +2,7 @@
 
 #include "app/environment.h"
 #include "app/game_app.h"
+#include "app/round_game.h"
 #include "economy/shop_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -13,8 +14,8 @@
 namespace hexdrop {
 
 // The game scene: the world (sky, sea, camera, sun), the registry object with its service
-// managers as children, the pools and the shop. Every component wakes by its start-up
-// priority once the whole scene exists.
+// managers as children, the pools and the shop, and the round game (stickmen, groups).
+// Every component wakes by its start-up priority once the whole scene exists.
 void BuildGameScene(hex::Scene&) {
     BuildSeaAndSky();
 
@@ -28,6 +29,7 @@ void BuildGameScene(hex::Scene&) {
 
     hex::GameObject::Create("PoolManager").AddComponent<PoolManager>();
     hex::GameObject::Create("ShopManager").AddComponent<QuorvGamesSDKSlim::Shop::ShopManager>();
+    BuildRoundGame();
 }
 
 void RegisterScenes() { hex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }

@@ -55,7 +55,8 @@ StickmanArt::StickmanArt()
       leg(StickmanMeshes::Leg()),
       contactRing(StickmanMeshes::ContactRing()),
       controller(MakeController()),
-      neutralRing(RingMaterial("StickmanRing", glm::vec4(1.0f, 1.0f, 1.0f, 0.6f))) {}
+      neutralRing(RingMaterial("StickmanRing", glm::vec4(1.0f, 1.0f, 1.0f, 0.6f))),
+      undressed(Lit("StickmanUndressed", glm::vec4(0.85f, 0.85f, 0.85f, 1.0f), 0.4f, 0.2f)) {}
 
 std::shared_ptr<hex::Material> StickmanArt::RingMaterial(const std::string& name, const glm::vec4& color) {
     auto m = hex::Material::Create(name, "Unlit/Color");

@@ -54,8 +54,10 @@ public:
 
     std::shared_ptr<hex::Mesh> head, torso, arm, leg, contactRing;
     std::shared_ptr<const hex::AnimatorController> controller;
-    // The contact ring's material for stickmen whose group has no colour yet.
+    // The contact ring's material for stickmen whose group has no colour yet, and the body's
+    // before any skin dresses it.
     std::shared_ptr<hex::Material> neutralRing;
+    std::shared_ptr<hex::Material> undressed;
 
     // The materials and extra meshes of a look, made once per skin name.
     const LookMaterials& For(const SkinLook& look);

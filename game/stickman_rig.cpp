@@ -39,7 +39,7 @@ StickmanRig& StickmanRig::Build(hex::GameObject& root, int layer) {
     StickmanArt& art = StickmanArt::Get();
     auto& rig = root.AddComponent<StickmanRig>();
     rig.m_layer = layer;
-    const std::shared_ptr<hex::Material> plain = hex::Material::Create("StickmanUndressed", "Standard");
+    const std::shared_ptr<hex::Material>& plain = art.undressed;
     hex::Transform& base = root.transform();
     hex::GameObject& hips = AddPart("Hips", base, {0, k_hipHeight, 0}, layer, nullptr, nullptr);
     hex::GameObject& torso = AddPart("Torso", hips.transform(), {0, 0, 0}, layer, art.torso, plain);

@@ -7,11 +7,13 @@
 #include <set>
 
 #include "app/stickman_prefab.h"
+#include "economy/skin_selector.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/character.h"
 #include "game/skin_looks.h"
 #include "game/stickman_poser.h"
 #include "game/stickman_rig.h"
@@ -23,7 +25,11 @@ namespace {
 class StickmanBodyTest : public hex::testing::GameTest {
 protected:
     hex::GameObject& Make(const std::string& skin, const glm::vec3& at = glm::vec3(0.0f)) {
-        hex::GameObject* go = StickmanPrefab(true, {skin}).Instantiate(at, hex::Quat::identity);
+        // A rival's template: its skin is chosen by name, whatever the shop has selected.
+        hex::GameObject* go = StickmanPrefab(false, {skin}).Instantiate(at, hex::Quat::identity);
+        go->GetComponent<QuorvGamesSDKSlim::Shop::SkinSelector>()->SelectSkinByName(skin);
+        // No board here: the character's rules (which would find no ground) stay out of it.
+        go->GetComponent<Character>()->SetEnabled(false);
         return *go;
     }
     static std::vector<hex::MeshRenderer*> Drawn(hex::GameObject& stickman) {

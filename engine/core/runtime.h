@@ -84,9 +84,11 @@ public:
     }
 
     using HookId = std::uint64_t;
-    // Hooks of one phase run by ascending priority, then in the order they were added. A hook
-    // added while hooks run first runs in the next pass of its phase; one removed while
-    // hooks run does not run again.
+    // Hooks of one phase run by ascending priority (engine modules take theirs from
+    // engine/core/phase_order.h), then in the order they were added. A hook added while hooks
+    // run first runs in the next pass of its phase; one removed while hooks run does not run
+    // again, and its closure is kept until the pass is over, so a hook may remove itself (or
+    // have its owner destroyed) and still return through its own captures.
     HookId AddHook(Phase phase, int priority, std::function<void()> hook);
     void RemoveHook(HookId id);
 
@@ -175,6 +177,7 @@ private:
         int priority;
         std::uint64_t order;
         std::function<void()> fn;
+        bool removed = false;  // during a pass: skipped now, erased when the pass is over
     };
     void InsertHook(HookEntry entry);
     std::vector<HookEntry> m_hooks;

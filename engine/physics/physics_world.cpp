@@ -1,3 +1,4 @@
+#include "engine/core/phase_order.h"
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
@@ -321,9 +322,9 @@ void PhysicsWorld::Impl::ForgetExitsOf(const Collider& collider) {
 // PhysicsWorld
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : m_runtime(runtime), m_impl(std::make_unique<Impl>()) {
-    m_stepHook = runtime.AddHook(Phase::FixedStep, k_fixedStepPriority,
+    m_stepHook = runtime.AddHook(Phase::FixedStep, phase_order::k_physicsStep,
                                  [this] { Simulate(m_runtime.time().fixedDeltaTime); });
-    m_pointerHook = runtime.AddHook(Phase::Input, k_pointerHookPriority, [this] { PointerPress(); });
+    m_pointerHook = runtime.AddHook(Phase::Input, phase_order::k_physicsPress, [this] { PointerPress(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -1,3 +1,4 @@
+#include "engine/core/phase_order.h"
 #include "engine/platform/dispatcher.h"
 
 #include <exception>
@@ -8,7 +9,7 @@ namespace hex {
 
 MainThreadDispatcher::MainThreadDispatcher(Runtime& runtime)
     : m_runtime(runtime), m_mainThread(std::this_thread::get_id()) {
-    m_hook = runtime.AddHook(Phase::Input, -500, [this] { Run(); });
+    m_hook = runtime.AddHook(Phase::Input, phase_order::k_dispatcher, [this] { Run(); });
 }
 
 MainThreadDispatcher::~MainThreadDispatcher() { m_runtime.RemoveHook(m_hook); }

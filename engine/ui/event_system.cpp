@@ -1,3 +1,4 @@
+#include "engine/core/phase_order.h"
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ RaycastResult EventSystem::StoredRaycast::Get() const {
 }
 
 EventSystem::EventSystem(Runtime& runtime) : m_runtime(runtime) {
-    m_hook = runtime.AddHook(Phase::Input, k_inputHookPriority, [this] { Process(); });
+    m_hook = runtime.AddHook(Phase::Input, phase_order::k_uiEvents, [this] { Process(); });
 }
 
 EventSystem::~EventSystem() {

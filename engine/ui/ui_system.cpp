@@ -1,3 +1,4 @@
+#include "engine/core/phase_order.h"
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ bool SameContents(const UIDrawList& a, const UIDrawList& b) {
 }  // namespace
 
 UISystem::UISystem(Runtime& runtime) : m_runtime(runtime) {
-    m_hook = runtime.AddHook(Phase::Render, k_renderHookPriority, [this] { Rebuild(); });
+    m_hook = runtime.AddHook(Phase::Render, phase_order::k_uiLayout, [this] { Rebuild(); });
     // Canvases enabled before the system existed join now.
     for (Canvas* canvas : runtime.FindObjectsOfType<Canvas>()) {
         if (canvas->isActiveAndEnabled()) Add(*canvas);

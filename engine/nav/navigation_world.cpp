@@ -1,4 +1,3 @@
-#include "engine/core/phase_order.h"
 #include "engine/nav/navigation_world.h"
 
 #include <DetourNavMeshBuilder.h>
@@ -11,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/phase_order.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_detour.h"
 #include "engine/nav/nav_mesh.h"

@@ -1,10 +1,10 @@
-#include "engine/core/phase_order.h"
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
 #include <typeinfo>
 
 #include "engine/core/log.h"
+#include "engine/core/phase_order.h"
 #include "engine/platform/input.h"
 #include "engine/physics/world_impl.h"
 #include "engine/render/camera.h"

@@ -1,9 +1,9 @@
-#include "engine/core/phase_order.h"
 #include "engine/platform/dispatcher.h"
 
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/core/phase_order.h"
 
 namespace hex {
 

@@ -1,6 +1,6 @@
-#include "engine/core/phase_order.h"
 #include "engine/platform/input.h"
 
+#include "engine/core/phase_order.h"
 #include "engine/core/trace.h"
 
 namespace hex {

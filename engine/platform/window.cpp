@@ -1,8 +1,8 @@
-#include "engine/core/phase_order.h"
 #include "engine/platform/window.h"
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/phase_order.h"
 #include "engine/platform/application.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"

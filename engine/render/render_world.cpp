@@ -1,7 +1,7 @@
-#include "engine/core/phase_order.h"
 #include "engine/render/render_world.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/phase_order.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"

@@ -1,4 +1,3 @@
-#include "engine/core/phase_order.h"
 #include "engine/tween/tween_manager.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/phase_order.h"
 #include "engine/core/trace.h"
 
 namespace hex {

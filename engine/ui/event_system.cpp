@@ -1,4 +1,3 @@
-#include "engine/core/phase_order.h"
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/phase_order.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"

@@ -1,4 +1,3 @@
-#include "engine/core/phase_order.h"
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/phase_order.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"

@@ -116,6 +116,10 @@ public:
     std::size_t Capacity() const { return m_coreChunks.size() * k_chunkSize; }
     // Grows the pool to at least `tweens` slots now, so later creation does not allocate.
     void Reserve(std::size_t tweens);
+    // What the engine reserves at start (Engine's constructor): more than a level makes, so
+    // the first level's tweens find a grown pool instead of growing it as they are made.
+    static constexpr std::size_t k_warmUpTweens = 4096;
+    void WarmUp() { Reserve(k_warmUpTweens); }
 
     // Plays one loop by the given deltas; the frame hooks call this, benchmarks may too.
     void Update(UpdateType type, float deltaTime, float unscaledDeltaTime);

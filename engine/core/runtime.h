@@ -4,14 +4,19 @@
 // services (tweens, input, store...) that modules install. Exactly one runtime exists at a
 // time; tests build a fresh one per test, so nothing survives from one test to the next.
 //
-// A frame (Tick):
-//   time advances; pending Starts;
-//   fixed steps, each: FixedUpdate of all, Phase::FixedStep hooks (physics and triggers),
-//     routines waiting for a fixed step, Phase::AfterFixedStep hooks (fixed-loop tweens);
-//   Phase::Input hooks (input, dispatcher); pending Starts; Update of all;
-//   routines waiting for a frame, for time or for a condition; delayed calls;
-//   Phase::AfterUpdate hooks (tweens); LateUpdate of all; Phase::AfterLateUpdate (late
-//   tweens); Phase::Render; deferred destruction; scene loads; Phase::FrameEnd.
+// A frame (Tick); the order of the hooks inside a phase is engine/core/phase_order.h, and
+// tests/engine/frame_order_test.cpp pins the whole of it:
+//   time advances; Phase::FrameStart hooks; pending Starts;
+//   fixed steps, each: FixedUpdate of all, Phase::FixedStep hooks (the physics step, then its
+//     trigger callbacks), routines waiting for a fixed step, Phase::AfterFixedStep hooks
+//     (fixed-loop tweens);
+//   Phase::Input hooks (window events, input, UI pointer events, the physics press, posted
+//     work); pending Starts (what the input phase enabled); Update of all;
+//   routines waiting for a frame, for time or for a condition; delayed calls; delayed
+//     destroys;
+//   Phase::AfterUpdate hooks (crowd, animators, tweens); LateUpdate of all;
+//   Phase::AfterLateUpdate hooks (late tweens, particles, audio); Phase::Render hooks (UI
+//   layout, the backend); deferred destruction (OnDestroy); scene loads; Phase::FrameEnd.
 
 #include <cstdint>
 #include <functional>

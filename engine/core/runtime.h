@@ -92,8 +92,8 @@ public:
     // Hooks of one phase run by ascending priority (engine modules take theirs from
     // engine/core/phase_order.h), then in the order they were added. A hook added while hooks
     // run first runs in the next pass of its phase; one removed while hooks run does not run
-    // again, and its closure is kept until the pass is over, so a hook may remove itself (or
-    // have its owner destroyed) and still return through its own captures.
+    // again, and its closure is kept until the pass is over, so a hook may remove itself and
+    // still use its own captures until it returns.
     HookId AddHook(Phase phase, int priority, std::function<void()> hook);
     void RemoveHook(HookId id);
 

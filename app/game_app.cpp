@@ -12,6 +12,7 @@
 #include "app/scenes.h"
 #include "economy/shop_parameters_editor.h"
 #include "engine/core/log.h"
+#include "engine/core/phase_order.h"
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
@@ -116,7 +117,7 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         bool screenshotFailed = false;
         if (renderer && options.screenshotEvery > 0) {
             // After the frame is drawn; the count is of frames run, so N, 2N, ... are written.
-            runtime.AddHook(hex::Phase::FrameEnd, 0,
+            runtime.AddHook(hex::Phase::FrameEnd, hex::phase_order::k_screenshots,
                             [renderer, &options, &screenshotFailed, frame = std::int64_t{0}]() mutable {
                                 if (++frame % options.screenshotEvery != 0 || screenshotFailed) return;
                                 char name[32];

@@ -13,8 +13,8 @@
 #include <system_error>
 
 #include "app/demo_scene.h"
-#include "app/writable_paths.h"
 #include "app/scenes.h"
+#include "app/writable_paths.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"

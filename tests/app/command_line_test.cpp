@@ -297,7 +297,10 @@ TEST_F(CommandRunTest, WithoutADisplayTheRunIsHeadlessAndSaysWhatItDoes) {
     EXPECT_EQ(lines.front()["renderer"], "null");
 
     // A display that names no reachable server: SDL may not fall through to a hidden driver.
-    r = RunHexdrop({"--frames", "3", "--data-dir", data}, "DISPLAY=:97 WAYLAND_DISPLAY= SDL_VIDEODRIVER= ");
+    // (A session bus address keeps libdbus from starting one through that display, which
+    // leaks what it read and fails the sanitizer build.)
+    r = RunHexdrop({"--frames", "3", "--data-dir", data},
+                   "DISPLAY=:97 WAYLAND_DISPLAY= SDL_VIDEODRIVER= DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent ");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_THAT(r.err, ::testing::StartsWith("hexdrop: no display (cannot start video: x11"));
     EXPECT_THAT(r.err, ::testing::EndsWith("; running headless\n"));

@@ -15,6 +15,7 @@
 #include "app/demo_scene.h"
 #include "app/scenes.h"
 #include "app/writable_paths.h"
+#include "economy/shop_parameters_editor.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"
@@ -191,6 +192,7 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         // Designer data first: a broken asset stops the program before anything runs.
         GameConfig::Instance();
         GameSettings::Instance();
+        QuorvGamesSDKSlim::Shop::ShopParametersEditor::Instance();
 
         RegisterScenes();
         RegisterDemoScene();

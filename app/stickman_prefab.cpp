@@ -58,9 +58,11 @@ hex::Prefab StickmanPrefab(bool player, std::vector<std::string> skinNames) {
         body.SetDrag(1.0f);
         body.SetIsKinematic(true);
         body.SetConstraints(hex::RigidbodyConstraints::FreezeRotation);
-        // A trigger, so a player stickman hears OnTriggerEnter when it runs into a rival.
+        // A trigger, so a player stickman hears OnTriggerEnter when it runs into a rival; wider
+        // than the agent (the crowd keeps agents two radii apart, 0.56 m), so running at a
+        // rival touches it, and a finger finds it easily.
         auto& collider = root.AddComponent<hex::CapsuleCollider>();
-        collider.SetRadius(0.26f);
+        collider.SetRadius(0.4f);
         collider.SetHeight(1.3f);
         collider.SetCenter({0.0f, 0.65f, 0.0f});
         collider.SetIsTrigger(true);

@@ -145,6 +145,22 @@ TEST_F(CharacterTest, OnlyAStandingLivingRivalIsKickedOrPushed) {
     }
 }
 
+TEST_F(CharacterTest, RunningIntoAStandingRivalKicksIt) {
+    GamePlay().KickProbability = 1.0f;
+    Player& player = *Stickmen().front();
+    AIPlayer& rival = Rival(0, 0);
+    const glm::vec3 at = rival.transform().position();
+    player.GetComponent<hex::NavMeshAgent>()->Warp(at + glm::vec3(-1.5f, 0, 0));
+    Frames(2);
+    player.SetDestination(at + glm::vec3(1.5f, 0, 0));
+    bool pushed = false;
+    for (int i = 0; i < 120 && !pushed; ++i) {
+        Frames(1);
+        pushed = Pushed(rival);
+    }
+    EXPECT_TRUE(pushed) << "the trigger of the player stickman met the rival";
+}
+
 TEST_F(CharacterTest, APressOnARivalPushesIt) {
     AIPlayer& rival = Rival(2, 3);
     hex::BehaviourHooks::PointerDownOnCollider(rival);

@@ -104,7 +104,7 @@ void AddLine(hex::GameObject& object, const glm::vec4& color) {
     object.transform().SetLocalRotation(hex::Quat::Euler(-90.0f, 0.0f, 0.0f));
     auto& line = object.AddComponent<hex::LineRenderer>();
     line.SetAlignment(hex::LineAlignment::TransformZ);
-    line.SetWidthMultiplier(0.16f);
+    line.SetWidthMultiplier(0.2f);
     line.SetNumCornerVertices(2);
     line.SetNumCapVertices(3);
     line.SetStartColor(color);

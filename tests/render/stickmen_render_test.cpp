@@ -59,7 +59,9 @@ TEST_F(StickmenRenderTest, EveryGroupReachesTheScreenInItsSkinsColour) {
     Frames(40);
     ShapeManager::Instance().SelectShape();
     CellsManager::Instance().Highlight();
-    Frames(2);
+    // The rival groups draw their lines (a cell every 0.1 s) and set off along them.
+    for (const auto& group : AIManager::Instance().Groups) group->RandomMove();
+    Frames(40);
     const hex::testing::Image image = Grab();
     if (const char* dir = std::getenv("HEXDROP_SCREENSHOT_DIR")) {
         std::string why;

@@ -21,6 +21,7 @@
 #include "engine/ui/ui_system.h"
 #include "framework/game_config.h"
 #include "framework/game_settings.h"
+#include "game/shape_themes_asset.h"
 
 namespace hexdrop {
 
@@ -106,6 +107,7 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         // Designer data first: a broken asset stops the program before anything runs.
         GameConfig::Instance();
         GameSettings::Instance();
+        ShapeThemesAsset::Instance();
 
         RegisterScenes();
         RegisterDemoScene();

@@ -8,12 +8,13 @@
 #include "framework/managers.h"
 #include "framework/pool_manager.h"
 #include "framework/storage_manager.h"
+#include "game/board_builder.h"
 
 namespace hexdrop {
 
 // The game scene: the world (sky, sea, camera, sun), the registry object with its service
-// managers as children, and the pools. Every component wakes by its start-up priority once
-// the whole scene exists.
+// managers as children, the pools, and the board with its shape managers. Every component
+// wakes by its start-up priority once the whole scene exists.
 void BuildGameScene(hex::Scene&) {
     BuildSeaAndSky();
 
@@ -26,6 +27,9 @@ void BuildGameScene(hex::Scene&) {
     managers.GameManager = &game;
 
     hex::GameObject::Create("PoolManager").AddComponent<PoolManager>();
+
+    BuildShapeManagers();
+    BuildBoard();
 }
 
 void RegisterScenes() { hex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }

@@ -134,7 +134,14 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
         }
         if (lines[i]["event"] == "OnLevelLoaded" && levelLoaded++ == 0) firstLoaded = i;
     }
-    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "GameManager", "Managers"));
+    // The framework's managers by their priorities (the round game's, at 0, come later).
+    std::vector<std::string> framework;
+    for (const std::string& type : woke) {
+        if (type == "StorageManager" || type == "PoolManager" || type == "GameManager" || type == "Managers") {
+            framework.push_back(type);
+        }
+    }
+    EXPECT_THAT(framework, ::testing::ElementsAre("StorageManager", "PoolManager", "GameManager", "Managers"));
     EXPECT_EQ(levelLoaded, 1);
     EXPECT_GT(firstLoaded, lastWake);
     const auto db = data / "prefs.sqlite3";

@@ -35,6 +35,7 @@ void CellsManager::Highlight() {
     // One snapshot for every target group of the round: each is centred on a cell the
     // camera shows, even when its members reach past the view.
     std::vector<hex::Ref<Cell>> visible;
+    visible.reserve(Cells.size());
     for (const hex::Ref<Cell>& cell : Cells) {
         if (cell && cell->IsVisible()) visible.push_back(cell);
     }
@@ -76,6 +77,7 @@ void CellsManager::RandomizeNonHighlightedCells() {
     const std::shared_ptr<hex::Sprite> decoy = ShapeManager::Instance().GetRandomShape();
     if (!decoy) return;  // a theme of one shape has no decoys
     std::vector<hex::Ref<Cell>> candidates;
+    candidates.reserve(Cells.size());
     for (const hex::Ref<Cell>& cell : Cells) {
         if (cell && !IsInHighlightedCells(*cell)) candidates.push_back(cell);
     }

@@ -41,6 +41,7 @@ std::shared_ptr<hex::Sprite> ShapeManager::GetRandomShape() const {
     const ShapeTheme* theme = ThemeManager::Instance().SelectedTheme();
     if (!theme) return nullptr;
     std::vector<const std::shared_ptr<hex::Sprite>*> others;
+    others.reserve(theme->Shapes.size());
     for (const auto& shape : theme->Shapes) {
         if (shape != CurrentShape) others.push_back(&shape);
     }

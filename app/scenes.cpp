@@ -2,6 +2,7 @@
 
 #include "app/environment.h"
 #include "app/game_app.h"
+#include "economy/shop_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "framework/game_manager.h"
@@ -13,8 +14,8 @@
 namespace hexdrop {
 
 // The game scene: the world (sky, sea, camera, sun), the registry object with its service
-// managers as children, the pools, and the board with its shape managers. Every component
-// wakes by its start-up priority once the whole scene exists.
+// managers as children, the pools, the shop, and the board with its shape managers. Every
+// component wakes by its start-up priority once the whole scene exists.
 void BuildGameScene(hex::Scene&) {
     BuildSeaAndSky();
 
@@ -27,6 +28,7 @@ void BuildGameScene(hex::Scene&) {
     managers.GameManager = &game;
 
     hex::GameObject::Create("PoolManager").AddComponent<PoolManager>();
+    hex::GameObject::Create("ShopManager").AddComponent<QuorvGamesSDKSlim::Shop::ShopManager>();
 
     BuildShapeManagers();
     BuildBoard();

@@ -143,9 +143,11 @@ TEST(ShapeThemesCommandTest, ABrokenThemesFileStopsTheGameBeforeItStartsWithExit
     const auto folder = std::filesystem::temp_directory_path() / ("hexdrop-themes-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "assets");
-    for (const char* name : {"GameConfig.json", "GameSettings.json"}) {
-        std::filesystem::copy_file(std::filesystem::path(hex::Resources::FindAssetsRoot()) / name, folder / "assets" / name);
+    // Every shipped asset as it is, but the themes broken.
+    for (const auto& entry : std::filesystem::directory_iterator(hex::Resources::FindAssetsRoot())) {
+        if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), folder / "assets" / entry.path().filename());
     }
+    std::filesystem::remove(folder / "assets" / ShapeThemesAsset::k_FileName);
     std::ofstream(folder / "assets" / "ShapeThemes.json")
         << R"({"ShapeThemes": [{"Name": "A", "Shapes": [{"Shape": "Star"}, {"Shape": "Blob"}]}]})";
 

@@ -25,6 +25,8 @@ using hex::testing::Image;
 using QuorvGamesSDKSlim::GameManagerV1::GameManagerBase;
 
 bool TileTopLike(const glm::vec3& c) { return c.r > 200 && c.g > 140 && c.b < 170 && c.r > c.b + 70; }
+// Water, brighter or darker (over a standing tile's side below the surface).
+bool WaterLike(const glm::vec3& c) { return c.b > c.r + 50 && c.b > c.g; }
 
 class BoardRenderTest : public hex::testing::GLEngineTest {
 protected:
@@ -84,7 +86,7 @@ TEST_F(BoardRenderTest, EveryTileTopStandsOutFromTheWaterAtItsProjectedCentre) {
     }
 }
 
-TEST_F(BoardRenderTest, HighlightedAndDecoyTilesShowTheirShapesAndTheTargetGrowsInAtTheTop) {
+TEST_F(BoardRenderTest, ShapedTilesShowTheirShapesTheTargetGrowsInAtTheTopAndTheRestSinkUnderTheWater) {
     Frames(3);
     const Image before = Grab();
     ShapeManager& shapes = ShapeManager::Instance();
@@ -124,6 +126,21 @@ TEST_F(BoardRenderTest, HighlightedAndDecoyTilesShowTheirShapesAndTheTargetGrows
     EXPECT_GT(changed, 600);
     ASSERT_NE(shapes.ShapeHolder(), nullptr);
     EXPECT_FLOAT_EQ(shapes.ShapeHolder()->transform().localScale().x, 1.0f);
+
+    // Time is up: the highlighted tiles stand with their shape, the rest show water above them.
+    CellsManager::Instance().Fall();
+    Frames(60);
+    const Image fallen = Grab();
+    Save("board_fallen.png");
+    for (const hex::Ref<Cell>& cell : CellsManager::Instance().Cells) {
+        const glm::ivec2 p = Centre(*cell);
+        if (cell->IsHighlighted()) {
+            EXPECT_GT(Marked(fallen, p, 10), 40) << cell->name();
+        } else {
+            const glm::vec3 c = fallen.Mean(p.x, p.y, 3);
+            EXPECT_TRUE(WaterLike(c)) << cell->name() << ": " << c.r << " " << c.g << " " << c.b;
+        }
+    }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "engine/ui/ui_system.h"
 #include "framework/game_config.h"
 #include "framework/game_settings.h"
+#include "game/shape_themes_asset.h"
 
 namespace hexdrop {
 namespace {
@@ -194,6 +195,7 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         GameConfig::Instance();
         GameSettings::Instance();
         QuorvGamesSDKSlim::Shop::ShopParametersEditor::Instance();
+        ShapeThemesAsset::Instance();
 
         RegisterScenes();
         RegisterDemoScene();

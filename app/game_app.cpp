@@ -32,6 +32,7 @@
 #include "framework/game_settings.h"
 #include "game/ai_asset.h"
 #include "game/skin_looks.h"
+#include "game/shape_themes_asset.h"
 
 namespace hexdrop {
 namespace {
@@ -199,6 +200,7 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         QuorvGamesSDKSlim::Shop::ShopParametersEditor::Instance();
         SkinLooks::Instance()->RequireLooks(CatalogueSkinNames());
         AIAsset::Instance();
+        ShapeThemesAsset::Instance();
 
         RegisterScenes();
         RegisterDemoScene();

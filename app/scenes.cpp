@@ -10,12 +10,14 @@
 #include "framework/managers.h"
 #include "framework/pool_manager.h"
 #include "framework/storage_manager.h"
+#include "game/board_builder.h"
 
 namespace hexdrop {
 
 // The game scene: the world (sky, sea, camera, sun), the registry object with its service
-// managers as children, the pools and the shop, and the round game (stickmen, groups).
-// Every component wakes by its start-up priority once the whole scene exists.
+// managers as children, the pools, the shop, the board with its shape managers, and the round
+// game (stickmen, groups). Every component wakes by its start-up priority once the whole
+// scene exists.
 void BuildGameScene(hex::Scene&) {
     BuildSeaAndSky();
 
@@ -29,6 +31,9 @@ void BuildGameScene(hex::Scene&) {
 
     hex::GameObject::Create("PoolManager").AddComponent<PoolManager>();
     hex::GameObject::Create("ShopManager").AddComponent<QuorvGamesSDKSlim::Shop::ShopManager>();
+
+    BuildShapeManagers();
+    BuildBoard();
     BuildRoundGame();
 }
 

@@ -158,7 +158,9 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
         if (lines[i]["event"] == "OnLevelLoaded" && levelLoaded++ == 0) firstLoaded = i;
     }
     EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "GameManager", "Managers",
-                                            "QuorvGamesSDKSlim::Shop::ShopManager"));
+                                            "QuorvGamesSDKSlim::Shop::ShopManager", "ThemeManager", "ShapeManager",
+                                            "CellsManager", "StickmenGenerator", "AIManager", "RoundManager",
+                                            "HatGenerator", "CameraManager"));
     EXPECT_EQ(levelLoaded, 1);
     EXPECT_GT(firstLoaded, lastWake);
     const auto db = data / "prefs.sqlite3";

@@ -14,6 +14,7 @@
 
 #include "app/demo_scene.h"
 #include "app/scenes.h"
+#include "app/stickman_prefab.h"
 #include "app/writable_paths.h"
 #include "economy/shop_parameters_editor.h"
 #include "engine/core/log.h"
@@ -29,6 +30,8 @@
 #include "engine/ui/ui_system.h"
 #include "framework/game_config.h"
 #include "framework/game_settings.h"
+#include "game/ai_asset.h"
+#include "game/skin_looks.h"
 #include "game/shape_themes_asset.h"
 
 namespace hexdrop {
@@ -195,6 +198,8 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         GameConfig::Instance();
         GameSettings::Instance();
         QuorvGamesSDKSlim::Shop::ShopParametersEditor::Instance();
+        SkinLooks::Instance()->RequireLooks(CatalogueSkinNames());
+        AIAsset::Instance();
         ShapeThemesAsset::Instance();
 
         RegisterScenes();

@@ -2,6 +2,7 @@
 
 #include "app/environment.h"
 #include "app/game_app.h"
+#include "app/round_game.h"
 #include "economy/shop_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -14,8 +15,9 @@
 namespace hexdrop {
 
 // The game scene: the world (sky, sea, camera, sun), the registry object with its service
-// managers as children, the pools, the shop, and the board with its shape managers. Every
-// component wakes by its start-up priority once the whole scene exists.
+// managers as children, the pools, the shop, the board with its shape managers, and the round
+// game (stickmen, groups). Every component wakes by its start-up priority once the whole
+// scene exists.
 void BuildGameScene(hex::Scene&) {
     BuildSeaAndSky();
 
@@ -32,6 +34,7 @@ void BuildGameScene(hex::Scene&) {
 
     BuildShapeManagers();
     BuildBoard();
+    BuildRoundGame();
 }
 
 void RegisterScenes() { hex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }

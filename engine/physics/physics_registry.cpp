@@ -29,14 +29,6 @@ constexpr float k_angularSleepThreshold = 0.05f;
 
 // Every collider in the world on `root`'s object or below, including those marked destroyed
 // a moment ago (a destroyed object's components are all marked before any is disabled).
-template <class Fn>
-void ForEachColliderBelow(const Transform& root, Fn&& fn) {
-    for (const auto& component : root.gameObject().components()) {
-        if (auto* c = dynamic_cast<Collider*>(component.get()); c && PhysicsAccess::Slot(*c) >= 0) fn(*c);
-    }
-    for (const Transform* child : root.children()) ForEachColliderBelow(*child, fn);
-}
-
 float MaxAbs(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
 std::unique_ptr<btCollisionShape> MakeHullShape(const std::vector<glm::vec3>& points) {
@@ -272,12 +264,15 @@ void PhysicsWorld::Impl::RebuildCollider(int slot) {
 }
 
 void PhysicsWorld::Impl::ReattachUnder(const Transform& root) {
-    // Only colliders on the body's object and below can change their body.
-    ForEachColliderBelow(root, [this](Collider& c) {
-        const int slot = PhysicsAccess::Slot(c);
-        Detach(slot);
-        Attach(slot);
-    });
+    // Only colliders on the body's object and below can change their body. The colliders in
+    // the world are looked at rather than the whole tree: a character's tree holds dozens of
+    // objects without colliders (its skins), and a body joins and leaves the world every time
+    // its object is pooled.
+    for (const SyncItem& item : sync) {
+        if (!item.transform->IsChildOf(root)) continue;
+        Detach(item.slot);
+        Attach(item.slot);
+    }
 }
 
 int PhysicsWorld::Impl::AddBody(Rigidbody& rigidbody) {
@@ -313,10 +308,10 @@ void PhysicsWorld::Impl::RemoveBody(int slot) {
     PhysicsAccess::Slot(*b.rigidbody) = -1;
     // Its colliders turn static, or follow a body further up (FindBodyFor no longer sees
     // this one).
-    ForEachColliderBelow(*b.transform, [&](Collider& c) {
-        const int i = PhysicsAccess::Slot(c);
+    for (const SyncItem& item : sync) {
+        const int i = item.slot;
         ColliderRecord& r = colliders[static_cast<std::size_t>(i)];
-        if (r.body != slot) return;
+        if (r.body != slot) continue;
         if (r.role == ColliderRole::Body) {
             r.object = nullptr;  // the btRigidBody goes below
             r.role = ColliderRole::Static;
@@ -325,7 +320,7 @@ void PhysicsWorld::Impl::RemoveBody(int slot) {
             Detach(i);
         }
         Attach(i);
-    });
+    }
     std::erase(activeBodies, slot);
     b = BodyRecord{};
     freeBodies.push_back(slot);

@@ -26,6 +26,7 @@ namespace {
 using testing::Parse;
 using testing::ProcessResult;
 using testing::RunHexdrop;
+using testing::Sqlite;
 
 TEST(CommandLineTest, ReadsEveryOption) {
     const ParseResult r = Parse({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "D", "--trace",
@@ -129,15 +130,6 @@ std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& path) {
     std::vector<nlohmann::json> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     return lines;
-}
-
-std::string Sqlite(const std::filesystem::path& db, const std::string& query) {
-    const std::string command = "sqlite3 '" + db.string() + "' \"" + query + "\"";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    char buf[256];
-    while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
-    return out;
 }
 
 TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaunches) {

@@ -25,6 +25,7 @@ using shoptest::Catalogue;
 using shoptest::Item;
 using shoptest::json;
 using ::testing::ElementsAre;
+using hexdrop::testing::Sqlite;
 
 std::vector<std::string> Names(const std::vector<ItemData>& items) {
     std::vector<std::string> names;
@@ -251,15 +252,6 @@ TEST(ShopAssetErrorTest, GameConfigStillReadsAnOldEmptyShopGroupAndRefusesOneWit
     } catch (const hex::AssetError& e) {
         EXPECT_STREQ(e.what(), "GameConfig.json: Shop: expected {} or no field: the shop catalogue is read from Shop.json");
     }
-}
-
-std::string Sqlite(const std::filesystem::path& db, const std::string& query) {
-    const std::string command = "sqlite3 '" + db.string() + "' \"" + query + "\"";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    char buf[256];
-    while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
-    return out;
 }
 
 TEST(ShopAssetCommandTest, ABrokenShopFileStopsTheStartBeforeTheStoreIsTouched) {

@@ -1,14 +1,16 @@
 #pragma once
-// The hexdrop command in tests: its parser called as main() would, and the real binary run
-// as a child process with its standard error captured.
+// The hexdrop command in tests: its parser called as main() would, the real binary run as a
+// child process with its outputs captured, and the sqlite3 shell reading what it stored.
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,16 @@ inline ProcessResult RunHexdrop(const std::vector<std::string>& args, const std:
     };
     std::string err = slurp(errPath);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::move(err), slurp(outPath)};
+}
+
+// What the sqlite3 shell prints for `query` on the database file `db` (one row a line).
+inline std::string Sqlite(const std::filesystem::path& db, const std::string& query) {
+    const std::string command = "sqlite3 '" + db.string() + "' \"" + query + "\"";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::string out;
+    char buf[256];
+    while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
+    return out;
 }
 
 }  // namespace hexdrop::testing

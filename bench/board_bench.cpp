@@ -6,15 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
 
-#include "allocation_counter.h"
 #include "app/environment.h"
+#include "bench/allocation_counter.h"
+#include "bench/bench_engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/engine.h"
@@ -29,32 +25,19 @@ namespace {
 using QuorvGamesSDKSlim::GameManagerV1::GameManagerBase;
 
 struct BoardRig {
-    std::filesystem::path dataDir;
-    std::unique_ptr<hex::Engine> engine;
+    hexbench::BenchEngine bench{"board", 11};
 
     BoardRig() {
-        dataDir = std::filesystem::temp_directory_path() / ("hexdrop-board-bench-" + std::to_string(::getpid()));
-        hex::EngineConfig config;
-        config.runtime = hex::RuntimeConfig{.seed = 11, .seeded = true};
-        config.headless = true;
-        config.dataDir = dataDir.string();
-        engine = std::make_unique<hex::Engine>(config);
-        hex::SceneManager::RegisterScene("BoardBench", [](hex::Scene&) {
+        bench.LoadScene([](hex::Scene&) {
             hexdrop::BuildSeaAndSky();
             BuildShapeManagers();
             BuildBoard();
         });
-        hex::SceneManager::LoadScene("BoardBench");
         GameManagerBase::OnLevelLoaded.Raise();
         Frames(2);
     }
-    ~BoardRig() {
-        engine->runtime().scenes().UnloadAll();
-        engine.reset();
-        std::filesystem::remove_all(dataDir);
-    }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Step();
+        for (int i = 0; i < n; ++i) bench.engine().Step();
     }
     // A round up to its end: shapes on, the rest sunk.
     void PlayRound() {
@@ -119,7 +102,7 @@ void BM_BoardSinkingFrame(benchmark::State& state) {
             CellsManager::Instance().Fall();
             state.ResumeTiming();
         }
-        rig.engine->Step();
+        rig.bench.engine().Step();
         ++frame;
     }
     state.counters["nav_builds"] = BoardRig::NavBuilds() - builds;

@@ -12,29 +12,23 @@
 // and then. Target: <= 250 us, as BM_WorldFrame measures.
 //
 // BM_GameSceneDraw/<samples>: whole engine frames of the game scene drawn by the GL renderer
-// at 540 x 960 into an offscreen window, waited for until done, so items_per_second is frames
-// per second. Run it as it is (the software rasteriser's default threads) and with
+// at 540 x 960 into an offscreen window as the program draws them (see hexbench::DrawFrames:
+// not waited for frame by frame; items_per_second is frames per second). Run it as it is (the software rasteriser's default threads) and with
 // LP_NUM_THREADS=2. Targets: >= 60 fps with the default threads, >= 30 with two (one sample:
 // a window below 40 fps turns anti-aliasing off by itself).
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <memory>
-#include <string>
 
 #include "app/scenes.h"
 #include "bench/allocation_counter.h"
+#include "bench/bench_engine.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/engine.h"
 #include "engine/nav/navigation_world.h"
-#include "engine/platform/window.h"
-#include "engine/render/gl/gl_render_backend.h"
 #include "framework/game_manager.h"
 #include "game/ai_group_controller.h"
 #include "game/ai_manager.h"
@@ -48,36 +42,15 @@ namespace hexdrop {
 namespace {
 
 struct GameRig {
-    std::filesystem::path dataDir;
-    std::unique_ptr<hex::Engine> engine;
-    hex::GLRenderBackend* renderer = nullptr;
-    std::string error;
+    hexbench::BenchEngine bench;
     int frame = 0;
     hex::Ref<Cell> sunk;
 
-    GameRig(bool draw, int samples) {
-        dataDir = std::filesystem::temp_directory_path() / ("hexdrop-game-bench-" + std::to_string(::getpid()));
-        hex::EngineConfig config;
-        config.runtime = hex::RuntimeConfig{.seed = 5, .seeded = true};
-        config.headless = true;
-        config.dataDir = dataDir.string();
-        engine = std::make_unique<hex::Engine>(config);
-        if (draw) {
-            hex::WindowConfig wc;
-            wc.offscreen = true;
-            hex::Window* window = hex::Window::Open(engine->runtime(), wc, &error);
-            if (!window) return;
-            renderer = hex::InstallGLRenderer(engine->runtime(), *window, {.samples = samples}, &error);
-            if (!renderer) return;
-        }
-        hex::SceneManager::RegisterScene("GameBench", [](hex::Scene& s) { BuildGameScene(s); });
-        hex::SceneManager::LoadScene("GameBench");
+    // `samples` 0: the null renderer; otherwise drawn offscreen with that many samples.
+    explicit GameRig(int samples) : bench("game", 5, samples) {
+        if (samples > 0 && !bench.renderer()) return;
+        bench.LoadScene([](hex::Scene& s) { BuildGameScene(s); });
         for (int i = 0; i < 30; ++i) Drive();
-    }
-    ~GameRig() {
-        engine->runtime().scenes().UnloadAll();
-        engine.reset();
-        std::filesystem::remove_all(dataDir);
     }
 
     // One 0.02 s frame, with the groups sent somewhere new every 75 frames and a cell sinking
@@ -94,7 +67,7 @@ struct GameRig {
         }
         if (frame % 150 == 100 && sunk) sunk->Fly();
         ++frame;
-        engine->runtime().Tick(0.02f);
+        bench.engine().runtime().Tick(0.02f);
     }
     // The player's stickmen along a line over a random cell and its neighbours.
     static void SendPlayers() {
@@ -125,7 +98,7 @@ struct ObjectCensus {
 };
 
 void BM_GameLevelReload(benchmark::State& state) {
-    GameRig rig(false, 1);
+    GameRig rig(0);
     const int buildsBefore = hex::NavigationWorld::Get().lastBuild().builds;
     const ObjectCensus before = ObjectCensus::Take();
     std::uint64_t allocations = 0;
@@ -134,7 +107,7 @@ void BM_GameLevelReload(benchmark::State& state) {
         GameManager::Instance().ResetGame();
         allocations += hexbench::Allocations() - a;
         state.PauseTiming();
-        rig.engine->runtime().Tick(0.02f);  // the level's first frame, outside the figure
+        rig.bench.engine().runtime().Tick(0.02f);  // the level's first frame, outside the figure
         state.ResumeTiming();
     }
     const ObjectCensus after = ObjectCensus::Take();
@@ -153,7 +126,7 @@ void BM_GameLevelReload(benchmark::State& state) {
 BENCHMARK(BM_GameLevelReload)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrame(benchmark::State& state) {
-    GameRig rig(false, 1);
+    GameRig rig(0);
     const int buildsBefore = hex::NavigationWorld::Get().lastBuild().builds;
     const std::uint64_t allocationsBefore = hexbench::Allocations();
     for (auto _ : state) rig.Drive();
@@ -169,26 +142,8 @@ void BM_GameFrame(benchmark::State& state) {
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_GameSceneDraw(benchmark::State& state) {
-    GameRig rig(true, static_cast<int>(state.range(0)));
-    if (!rig.renderer) {
-        state.SkipWithError(("no offscreen GL context: " + rig.error).c_str());
-        return;
-    }
-    rig.renderer->WaitForGpu();
-    double cpu = 0;
-    int drawCalls = 0, triangles = 0;
-    for (auto _ : state) {
-        rig.Drive();
-        rig.renderer->WaitForGpu();
-        cpu += rig.renderer->stats().cpuMs();
-        drawCalls = rig.renderer->stats().drawCalls;
-        triangles = rig.renderer->stats().triangles;
-    }
-    state.SetItemsProcessed(state.iterations());
-    using benchmark::Counter;
-    state.counters["cpu_ms"] = Counter(cpu, Counter::kAvgIterations);
-    state.counters["draw_calls"] = drawCalls;
-    state.counters["triangles"] = triangles;
+    GameRig rig(static_cast<int>(state.range(0)));
+    hexbench::DrawFrames(state, rig.bench, [&rig] { rig.Drive(); });
 }
 BENCHMARK(BM_GameSceneDraw)->ArgName("samples")->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 

@@ -19,87 +19,34 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <string>
 
 #include "app/demo_scene.h"
 #include "bench/allocation_counter.h"
+#include "bench/bench_engine.h"
 #include "engine/core/scene.h"
 #include "engine/engine.h"
-#include "engine/platform/window.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/render_world.h"
 
 namespace hexdrop {
 namespace {
 
+// The demo scene with `characters` walkers, its uploads done and the walkers under way.
 struct DemoRig {
-    std::filesystem::path dataDir;
-    std::unique_ptr<hex::Engine> engine;
-    hex::GLRenderBackend* renderer = nullptr;
-    std::string error;
+    hexbench::BenchEngine bench;
 
-    DemoRig(int characters, int samples) {
-        dataDir = std::filesystem::temp_directory_path() / ("hexdrop-render-bench-" + std::to_string(::getpid()));
-        hex::EngineConfig config;
-        config.runtime = hex::RuntimeConfig{.seed = 5, .seeded = true};
-        config.dataDir = dataDir.string();
-        engine = std::make_unique<hex::Engine>(config);
-        hex::WindowConfig wc;
-        wc.offscreen = true;
-        hex::Window* window = hex::Window::Open(engine->runtime(), wc, &error);
-        if (!window) return;
-        renderer = hex::InstallGLRenderer(engine->runtime(), *window, {.samples = samples}, &error);
-        if (!renderer) return;
-        hex::SceneManager::RegisterScene("DemoBench", [characters](hex::Scene& s) {
-            BuildDemoScene(s, {.characters = characters, .autoSink = true});
-        });
-        hex::SceneManager::LoadScene("DemoBench");
-        for (int i = 0; i < 30; ++i) engine->Step();  // uploads done, walkers under way
-        renderer->WaitForGpu();
-    }
-    ~DemoRig() {
-        engine.reset();
-        std::filesystem::remove_all(dataDir);
+    DemoRig(int characters, int samples) : bench("render", 5, samples) {
+        if (!bench.renderer()) return;
+        bench.LoadScene([characters](hex::Scene& s) { BuildDemoScene(s, {.characters = characters, .autoSink = true}); });
+        for (int i = 0; i < 30; ++i) bench.engine().Step();
+        bench.renderer()->WaitForGpu();
     }
 };
 
-constexpr int k_framesPerBatch = 30;
-
 void BM_DemoFrame(benchmark::State& state) {
     DemoRig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!rig.renderer) {
-        state.SkipWithError(("no offscreen GL context: " + rig.error).c_str());
-        return;
-    }
-    double prepare = 0, gl = 0;
-    int drawCalls = 0, triangles = 0;
-    std::int64_t frames = 0;
-    const std::uint64_t allocationsBefore = hexbench::Allocations();
-    for (auto _ : state) {
-        for (int i = 0; i < k_framesPerBatch; ++i) {
-            rig.engine->Step();
-            const hex::GLRendererStats& s = rig.renderer->stats();
-            prepare += s.prepareMs;
-            gl += s.submitMs;
-            drawCalls = s.drawCalls;
-            triangles = s.triangles;
-        }
-        frames += k_framesPerBatch;
-        rig.renderer->WaitForGpu();  // the batch's last frame is done before the clock stops
-    }
-    const auto allocations = static_cast<double>(hexbench::Allocations() - allocationsBefore);
-    const auto perFrame = [frames](double total) { return frames > 0 ? total / static_cast<double>(frames) : 0.0; };
-    state.SetItemsProcessed(frames);
-    state.counters["prepare_ms"] = perFrame(prepare);
-    state.counters["gl_ms"] = perFrame(gl);
-    state.counters["draw_calls"] = drawCalls;
-    state.counters["triangles"] = triangles;
-    state.counters["allocs_per_frame"] = perFrame(allocations);
+    hexbench::DrawFrames(state, rig.bench, [&rig] { rig.bench.engine().Step(); });
 }
 BENCHMARK(BM_DemoFrame)
     ->ArgNames({"characters", "samples"})
@@ -116,21 +63,22 @@ BENCHMARK(BM_DemoFrame)
 // may allocate. prepare_ms and gl_ms as above.
 void BM_RenderFrameOnly(benchmark::State& state) {
     DemoRig rig(static_cast<int>(state.range(0)), 4);
-    if (!rig.renderer) {
-        state.SkipWithError(("no offscreen GL context: " + rig.error).c_str());
+    hex::GLRenderBackend* renderer = rig.bench.renderer();
+    if (!renderer) {
+        state.SkipWithError(("no offscreen GL context: " + rig.bench.error()).c_str());
         return;
     }
-    hex::RenderWorld& world = *rig.engine->runtime().FindService<hex::RenderWorld>();
-    rig.renderer->RenderFrame(world);
-    rig.renderer->WaitForGpu();
+    hex::RenderWorld& world = *rig.bench.engine().runtime().FindService<hex::RenderWorld>();
+    renderer->RenderFrame(world);
+    renderer->WaitForGpu();
     double prepare = 0, gl = 0;
     const std::uint64_t allocationsBefore = hexbench::Allocations();
 
     for (auto _ : state) {
-        rig.renderer->RenderFrame(world);
-        rig.renderer->WaitForGpu();
-        prepare += rig.renderer->stats().prepareMs;
-        gl += rig.renderer->stats().submitMs;
+        renderer->RenderFrame(world);
+        renderer->WaitForGpu();
+        prepare += renderer->stats().prepareMs;
+        gl += renderer->stats().submitMs;
     }
     const auto allocations = static_cast<double>(hexbench::Allocations() - allocationsBefore);
     using benchmark::Counter;

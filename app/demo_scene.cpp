@@ -48,31 +48,8 @@ constexpr float k_keepClear = 1.5f;  // no tile sinks with a walker or destinati
 // contact shadow. An inner ring keeps it dark out to where the body ends.
 std::shared_ptr<hex::Mesh> ShadowDisc(float radius, int segments) {
     constexpr float k_inner = 0.62f;  // of the radius
-    std::vector<glm::vec3> vertices{{0, 0, 0}};
-    std::vector<glm::vec4> colors{{0, 0, 0, 0.5f}};
-    std::vector<std::uint32_t> indices;
-    for (int i = 0; i < segments; ++i) {
-        const float a = static_cast<float>(i) / static_cast<float>(segments) * 2.0f * hex::Mathf::PI;
-        const glm::vec3 direction(std::cos(a), 0.0f, std::sin(a));
-        vertices.push_back(direction * (radius * k_inner));
-        colors.push_back({0, 0, 0, 0.4f});
-        vertices.push_back(direction * radius);
-        colors.push_back({0, 0, 0, 0});
-    }
-    const auto n = static_cast<std::uint32_t>(segments);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint32_t inner = 1 + 2 * i, outer = inner + 1;
-        const std::uint32_t nextInner = 1 + 2 * ((i + 1) % n), nextOuter = nextInner + 1;
-        // Wound to face +y (see mesh.h): angles grow from +x towards +z.
-        indices.insert(indices.end(), {0u, nextInner, inner, inner, nextInner, nextOuter, inner, nextOuter, outer});
-    }
-    auto mesh = std::make_shared<hex::Mesh>("ShadowDisc");
-    mesh->SetVertices(vertices);
-    mesh->SetColors(colors);
-    const std::vector<glm::vec3> normals(vertices.size(), glm::vec3(0, 1, 0));
-    mesh->SetNormals(normals);
-    mesh->SetTriangles(indices);
-    return mesh;
+    const hex::DiscRing rings[] = {{radius * k_inner, {0, 0, 0, 0.4f}}, {radius, {0, 0, 0, 0}}};
+    return hex::MeshBuilders::RadialDisc("ShadowDisc", segments, {0, 0, 0, 0.5f}, rings);
 }
 
 // A soft round dot for the splash droplets.

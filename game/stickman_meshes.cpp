@@ -147,35 +147,12 @@ std::shared_ptr<hex::Mesh> Arm() { return Limb(k_armLength, 0.88f * k_limbRadius
 std::shared_ptr<hex::Mesh> Leg() { return Limb(k_legLength, k_limbRadius, "StickmanLeg"); }
 
 std::shared_ptr<hex::Mesh> ContactRing() {
-    constexpr int k_segments = 12;
+    // A dark shadow under the feet with a hard edge, then a white ring out to the rim, so the
+    // material's colour shows there.
     const float inner = 0.72f * k_shadowRadius;
-    std::vector<glm::vec3> vertices{{0, 0, 0}};
-    std::vector<glm::vec4> colors{{0, 0, 0, 0.42f}};
-    // Per spoke: the shadow's edge (dark), and the ring from there to the rim (white, so the
-    // material's colour shows).
-    const float radii[] = {inner, inner, k_shadowRadius};
-    const glm::vec4 tints[] = {{0, 0, 0, 0.3f}, {1, 1, 1, 0.9f}, {1, 1, 1, 0.9f}};
-    for (int i = 0; i < k_segments; ++i) {
-        const float a = 2.0f * hex::Mathf::PI * static_cast<float>(i) / k_segments;
-        const glm::vec3 d(std::cos(a), 0.0f, std::sin(a));
-        for (int k = 0; k < 3; ++k) {
-            vertices.push_back(d * radii[k]);
-            colors.push_back(tints[k]);
-        }
-    }
-    std::vector<std::uint32_t> indices;
-    for (std::uint32_t i = 0; i < k_segments; ++i) {
-        const std::uint32_t s = 1 + 3 * i, n = 1 + 3 * ((i + 1) % k_segments);
-        // Facing +y: angles grow from +x towards +z, so (centre, next, this) turns up.
-        indices.insert(indices.end(), {0u, n, s, s + 1, n + 1, n + 2, s + 1, n + 2, s + 2});
-    }
-    auto mesh = std::make_shared<hex::Mesh>("StickmanContactRing");
-    mesh->SetVertices(vertices);
-    mesh->SetColors(colors);
-    const std::vector<glm::vec3> normals(vertices.size(), glm::vec3(0, 1, 0));
-    mesh->SetNormals(normals);
-    mesh->SetTriangles(indices);
-    return mesh;
+    const hex::DiscRing rings[] = {
+        {inner, {0, 0, 0, 0.3f}}, {inner, {1, 1, 1, 0.9f}}, {k_shadowRadius, {1, 1, 1, 0.9f}}};
+    return hex::MeshBuilders::RadialDisc("StickmanContactRing", 12, {0, 0, 0, 0.42f}, rings);
 }
 
 std::shared_ptr<hex::Mesh> Accessory(eSkinAccessory accessory) {

@@ -259,5 +259,43 @@ std::shared_ptr<Mesh> Capsule(float radius, float height, int segments, int ring
     return Lathe(profile, segments, "Capsule");
 }
 
+std::shared_ptr<Mesh> RadialDisc(std::string name, int segments, const glm::vec4& centreColor,
+                                 std::span<const DiscRing> rings) {
+    segments = std::max(3, segments);
+    const auto n = static_cast<std::uint32_t>(segments);
+    std::vector<glm::vec3> vertices{{0, 0, 0}};
+    std::vector<glm::vec4> colors{centreColor};
+    vertices.reserve(1 + rings.size() * n);
+    colors.reserve(vertices.capacity());
+    for (const DiscRing& ring : rings) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const float a = 2 * k_pi * static_cast<float>(i) / static_cast<float>(n);
+            vertices.emplace_back(std::cos(a) * ring.radius, 0.0f, std::sin(a) * ring.radius);
+            colors.push_back(ring.color);
+        }
+    }
+    // Vertex k of ring r is 1 + r * n + k. Angles grow from +x towards +z, so (centre, next,
+    // this) faces +y (see mesh.h).
+    const auto at = [n](std::size_t ring, std::uint32_t k) {
+        return static_cast<std::uint32_t>(1 + ring * n + k % n);
+    };
+    std::vector<std::uint32_t> indices;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        for (std::uint32_t k = 0; k < n; ++k) {
+            if (r == 0) {
+                indices.insert(indices.end(), {0u, at(0, k + 1), at(0, k)});
+            } else if (rings[r].radius > rings[r - 1].radius) {
+                indices.insert(indices.end(), {at(r - 1, k), at(r - 1, k + 1), at(r, k + 1), at(r - 1, k), at(r, k + 1), at(r, k)});
+            }
+        }
+    }
+    auto mesh = std::make_shared<Mesh>(std::move(name));
+    mesh->SetVertices(vertices);
+    mesh->SetColors(colors);
+    mesh->SetNormals(std::vector<glm::vec3>(vertices.size(), glm::vec3(0, 1, 0)));
+    mesh->SetTriangles(indices);
+    return mesh;
+}
+
 }  // namespace MeshBuilders
 }  // namespace hex

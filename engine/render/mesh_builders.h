@@ -17,6 +17,8 @@
 // moved in by `bevel` and it drops by `bevel` to meet the sides.
 
 #include <memory>
+#include <span>
+#include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -27,6 +29,12 @@
 namespace hex {
 
 enum class HexOrientation { PointyTop, FlatTop };
+
+// One ring of a radial disc: its distance from the centre and its vertex colour.
+struct DiscRing {
+    float radius = 0.5f;
+    glm::vec4 color{1.0f};
+};
 
 struct HexPrismOptions {
     float radius = 0.5f;  // centre to corner
@@ -56,6 +64,13 @@ std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int segmen
 std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
 // A capsule along y, `height` from end to end (at least 2 * radius); `rings` per hemisphere.
 std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int rings = 8);
+// A flat disc in the xz plane facing +y, coloured by vertex: a centre vertex of `centreColor`,
+// then `rings` from the inside out (radii not decreasing), each `segments` (at least 3)
+// vertices round. A fan joins the centre to the first ring and a band of quads joins each ring
+// to the next; two rings of the same radius make a hard colour edge with no band between them.
+// Soft shadows and ground markers: colours blend linearly from ring to ring.
+std::shared_ptr<Mesh> RadialDisc(std::string name, int segments, const glm::vec4& centreColor,
+                                 std::span<const DiscRing> rings);
 
 }  // namespace MeshBuilders
 }  // namespace hex

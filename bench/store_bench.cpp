@@ -4,6 +4,8 @@
 // - a sync point (log sync, checkpoint and snapshot on the store's worker): the calling thread
 //   pays only for the request; the work itself is timed separately;
 // - reads from memory.
+// BM_StoreDiskSyncBaseline times one small write and fsync, what every setter used to pay, to
+// show how busy "busy" makes this disk.
 //
 // "Busy" runs a background writer in the same folder that writes 4 MB blocks and syncs each,
 // as another program copying files would. The setter benchmarks time each call on its own and
@@ -172,6 +174,28 @@ void BM_StoreBatchOfTwo(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreBatchOfTwo)->ArgName("busy")->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
+// What a setter paid before, when every commit synced the disk: one small write and its fsync
+// in the same folder. Shows how busy "busy" is on this machine.
+void BM_StoreDiskSyncBaseline(benchmark::State& state) {
+    ScratchFolder folder;
+    DiskLoad load(folder.Path(), state.range(0) != 0);
+    const int fd = ::open((folder.Path() / "baseline.bin").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    std::vector<char> page(4096, 'p');
+    std::vector<double> microseconds;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (::pwrite(fd, page.data(), page.size(), 0) < 0 || ::fdatasync(fd) != 0) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        microseconds.push_back(Microseconds(Clock::now() - start));
+    }
+    ::close(fd);
+    state.counters["median_us"] = Percentile(microseconds, 0.5);
+    state.counters["p99_us"] = Percentile(microseconds, 0.99);
+}
+BENCHMARK(BM_StoreDiskSyncBaseline)->ArgName("busy")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
 void BM_StoreGetInt(benchmark::State& state) {
     ScratchFolder folder;
     hex::KeyValueStore store(folder.Path());
@@ -193,6 +217,7 @@ void BM_StoreSyncPoint(benchmark::State& state) {
     DiskLoad load(folder.Path(), state.range(0) != 0);
     const auto writes = static_cast<int>(state.range(1));
     std::vector<double> syncMilliseconds;
+    std::vector<double> requestMicroseconds;
     std::vector<double> settersDuringSync;
     int value = 0;
     for (auto _ : state) {
@@ -201,6 +226,7 @@ void BM_StoreSyncPoint(benchmark::State& state) {
         store.RequestSync(hex::SyncPoint::LevelEnd);
         const auto requested = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(requested - start).count());
+        requestMicroseconds.push_back(Microseconds(requested - start));
         // A setter every 100 us or so while the worker runs: far more than a game makes.
         while (store.IsSyncing()) {
             const auto before = Clock::now();
@@ -211,6 +237,8 @@ void BM_StoreSyncPoint(benchmark::State& state) {
         store.WaitForSync();
         syncMilliseconds.push_back(Microseconds(Clock::now() - start) / 1000.0);
     }
+    state.counters["request_median_us"] = Percentile(requestMicroseconds, 0.5);
+    state.counters["request_max_us"] = *std::max_element(requestMicroseconds.begin(), requestMicroseconds.end());
     state.counters["sync_ms"] = Percentile(syncMilliseconds, 0.5);
     state.counters["setters_during_sync"] = static_cast<double>(settersDuringSync.size());
     state.counters["setter_p99_us"] = Percentile(settersDuringSync, 0.99);

@@ -213,7 +213,7 @@ KeyValueStore::KeyValueStore(const std::filesystem::path& directory)
 
 KeyValueStore::~KeyValueStore() {
     if (m_worker) {
-        if (m_commits != m_commitsAtLastSync) m_worker->Request();
+        if (m_commits != m_commitsAtLastSync) m_worker->Request(true);
         m_worker->Wait();
         ReportSyncFailures();
         m_worker.reset();
@@ -549,6 +549,7 @@ bool KeyValueStore::Apply(std::span<const WriteView> writes) {
         return false;
     }
 
+    if (m_worker) m_worker->NoteWrite();
     int rc = Step(m_begin.get());
     const WriteView* failed = nullptr;
     for (const WriteView& write : writes) {
@@ -680,7 +681,7 @@ void KeyValueStore::RequestSync(SyncPoint point) {
     ReportSyncFailures();
     if (Trace::IsOn()) Trace::Line("store.sync").Field("point", ToString(point));
     if (!m_worker) return;
-    m_worker->Request();
+    m_worker->Request(point == SyncPoint::Quit);
     m_commitsAtLastSync = m_commits;
 }
 

@@ -1,10 +1,14 @@
 #include "engine/platform/store_sync.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <system_error>
 #include <utility>
 
@@ -13,6 +17,17 @@ namespace {
 
 // The worker may wait for a lock far longer than a setter: nothing waits for it but quit.
 constexpr int k_workerBusyTimeoutMs = 5000;
+
+// A checkpoint or a backup meets a busy file when it reads the log's index at the moment the
+// main thread commits (the checkpoint does not wait on its own then), or while another process
+// writes: try again for up to a second.
+constexpr int k_busyRetries = 1000;
+constexpr std::chrono::milliseconds k_busyRetryPause{1};
+
+bool IsBusyCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 // After the log starts over SQLite truncates it to this size, so one long stretch without a
 // sync point does not keep a large file for the rest of the run. Same size as the space the
@@ -30,6 +45,16 @@ std::string SyncFile(const fs::path& path) {
     if (rc != 0) return path.filename().string() + ": fsync: " + std::strerror(error);
     return {};
 }
+
+// SCHED_BATCH: a woken worker does not preempt the thread that woke it; nice 10: it yields to
+// the game's threads. Failures only cost that advantage.
+void LowerThisThreadsPriority() {
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+}
+
+using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
@@ -58,18 +83,25 @@ SyncWorker::~SyncWorker() {
     m_thread.join();
 }
 
-void SyncWorker::Request() {
+void SyncWorker::Request(bool last) {
     {
         std::lock_guard lock(m_mutex);
         ++m_requested;
+        m_lastRequested = last;
     }
     m_wake.notify_all();
+}
+
+void SyncWorker::NoteWrite() {
+    m_lastWrite.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
 }
 
 bool SyncWorker::Wait() {
     std::unique_lock lock(m_mutex);
     const std::uint64_t target = m_requested;
+    ++m_waiters;
     m_done.wait(lock, [&] { return m_finished >= target; });
+    --m_waiters;
     return m_lastSucceeded;
 }
 
@@ -89,27 +121,60 @@ std::vector<std::string> SyncWorker::TakeFailures() {
 }
 
 void SyncWorker::Run() {
+    LowerThisThreadsPriority();
     std::unique_lock lock(m_mutex);
+    auto requested = [&] { return m_stop || m_finished < m_requested; };
     for (;;) {
-        m_wake.wait(lock, [&] { return m_stop || m_finished < m_requested; });
-        if (m_finished >= m_requested) return;  // stopping, and nothing is left to do
-        const std::uint64_t target = m_requested;
+        if (m_finished < m_requested) {
+            const std::uint64_t target = m_requested;
+            const bool last = m_lastRequested;
+            lock.unlock();
+            bool logInFile = false;
+            std::string failure = SyncOnce(logInFile);
+            lock.lock();
+            m_newLogDue = logInFile && !last;
+            if (m_newLogDue && m_waiters > 0) {
+                // The main thread is blocked waiting for this sync point: it cannot write now.
+                m_newLogDue = false;
+                lock.unlock();
+                StartNewLog();
+                lock.lock();
+            }
+            m_finished = target;
+            m_lastSucceeded = failure.empty();
+            if (!failure.empty()) m_failures.push_back(std::move(failure));
+            m_done.notify_all();
+            continue;
+        }
+        if (m_stop) return;
+        if (!m_newLogDue) {
+            m_wake.wait(lock, requested);
+            continue;
+        }
+        const Clock::time_point quietFrom =
+            Clock::time_point(Clock::duration(m_lastWrite.load(std::memory_order_relaxed))) +
+            k_quietBeforeNewLog;
+        if (Clock::now() < quietFrom) {
+            m_wake.wait_until(lock, quietFrom, requested);
+            continue;
+        }
+        m_newLogDue = false;
         lock.unlock();
-        std::string failure = SyncOnce();
+        StartNewLog();
         lock.lock();
-        m_finished = target;
-        m_lastSucceeded = failure.empty();
-        if (!failure.empty()) m_failures.push_back(std::move(failure));
-        m_done.notify_all();
     }
 }
 
-std::string SyncWorker::SyncOnce() {
+std::string SyncWorker::SyncOnce(bool& logInFile) {
     if (!m_db) return "cannot open a second connection: " + m_openError;
     int logFrames = 0;
     int copiedFrames = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(m_db.get(), "main", SQLITE_CHECKPOINT_PASSIVE,
-                                             &logFrames, &copiedFrames);
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < k_busyRetries && IsBusyCode(rc); ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(k_busyRetryPause);
+        rc = sqlite3_wal_checkpoint_v2(m_db.get(), "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                       &copiedFrames);
+    }
     if (rc != SQLITE_OK) return "checkpoint failed: " + ErrorMessage(m_db.get());
     if (copiedFrames < logFrames) {
         if (std::string failure = SyncFile(WithSuffix(m_file, "-wal")); !failure.empty()) {
@@ -117,7 +182,7 @@ std::string SyncWorker::SyncOnce() {
         }
     }
     if (std::string failure = WriteSnapshot(); !failure.empty()) return failure;
-    if (logFrames > 0 && copiedFrames == logFrames) StartNewLog();
+    logInFile = logFrames > 0 && copiedFrames == logFrames;
     return {};
 }
 
@@ -136,7 +201,11 @@ std::string SyncWorker::WriteSnapshot() {
             if (failure.empty()) failure = ErrorMessage(dest.get());
         } else if (sqlite3_backup* backup =
                        sqlite3_backup_init(dest.get(), "main", m_db.get(), "main")) {
-            const int step = sqlite3_backup_step(backup, -1);
+            int step = SQLITE_BUSY;
+            for (int attempt = 0; attempt < k_busyRetries && IsBusyCode(step); ++attempt) {
+                if (attempt > 0) std::this_thread::sleep_for(k_busyRetryPause);
+                step = sqlite3_backup_step(backup, -1);
+            }
             const int finish = sqlite3_backup_finish(backup);
             if (step != SQLITE_DONE || finish != SQLITE_OK) failure = ErrorMessage(dest.get());
         } else {

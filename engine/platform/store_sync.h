@@ -8,14 +8,21 @@
 //      the log is synced directly so that every commit made before the request is durable);
 //   2. a snapshot: SQLite's backup of the whole store into `<file>.snapshot-new`, synced, then
 //      renamed over `<file>.snapshot` and the folder synced, so a snapshot is always complete;
-//   3. when the log is wholly in the main file, a one-row commit that starts the log over.
-//      The first commit of a new log syncs the log's header; doing it here keeps that fsync off
-//      the main thread. A setter that arrives meanwhile waits for that one commit.
+//   3. when the log is wholly in the main file: a one-row commit that starts the log over, so
+//      the log stays within its reserved size instead of growing all session. The first commit
+//      of a new log syncs the log's header; doing it here keeps that fsync off the main thread.
+//      A setter arriving meanwhile would wait for that one commit, so it runs at once only when
+//      the main thread is blocked in Wait(), and otherwise once the main thread has made no
+//      write for k_quietBeforeNewLog. Not done after the quit's sync point: closing the store
+//      removes the log anyway.
 //
-// Requests coalesce: one sync point serves every request made before it started. Failures are
-// kept as one-line messages for the main thread to log (the worker never logs or traces, so
-// the trace of a seeded run stays the same from run to run).
+// Requests coalesce: one sync point serves every request made before it started. The thread
+// runs at a low priority so that waking it does not take the CPU from the thread that asked.
+// Failures are kept as one-line messages for the main thread to log (the worker never logs or
+// traces, so the trace of a seeded run stays the same from run to run).
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -38,8 +45,13 @@ public:
     SyncWorker(const SyncWorker&) = delete;
     SyncWorker& operator=(const SyncWorker&) = delete;
 
-    // Returns at once; the sync point runs on the worker.
-    void Request();
+    static constexpr std::chrono::milliseconds k_quietBeforeNewLog{200};
+
+    // Returns at once; the sync point runs on the worker. `last` (quit): the log is not
+    // started over afterwards.
+    void Request(bool last = false);
+    // The main thread has just written (or tried to): the log is not started over for a while.
+    void NoteWrite();
     // Blocks until every sync point requested so far has finished. True when the last one
     // succeeded.
     bool Wait();
@@ -52,7 +64,9 @@ public:
 
 private:
     void Run();
-    std::string SyncOnce();
+    // Returns a failure message, or "" with `logInFile` telling whether the whole log is in the
+    // main file.
+    std::string SyncOnce(bool& logInFile);
     std::string WriteSnapshot();
     void StartNewLog();
 
@@ -67,7 +81,11 @@ private:
     std::uint64_t m_requested = 0;
     std::uint64_t m_finished = 0;
     bool m_lastSucceeded = true;
+    bool m_lastRequested = false;
+    int m_waiters = 0;
+    bool m_newLogDue = false;
     bool m_stop = false;
+    std::atomic<std::chrono::steady_clock::rep> m_lastWrite{0};
     std::vector<std::string> m_failures;
     std::thread m_thread;  // last: starts once everything above exists
 };

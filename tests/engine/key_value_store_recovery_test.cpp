@@ -313,9 +313,12 @@ TEST(KeyValueStoreMismatchTest, EveryMismatchReadsAsTheDefaultAndIsReportedOnceP
     const auto warnings = trace.StopAndTakeLog("warning");
     ASSERT_EQ(warnings.size(), cases.size());
     for (const MismatchCase& c : cases) {
+        std::string quoted = "\"";
+        quoted += c.key;
+        quoted += "\" ";
         int lines = 0;
         for (const std::string& warning : warnings) {
-            if (warning.find("\"" + std::string(c.key) + "\" ") == std::string::npos) continue;
+            if (warning.find(quoted) == std::string::npos) continue;
             ++lines;
             EXPECT_NE(warning.find(c.found), std::string::npos) << warning;
             EXPECT_NE(warning.find("it reads as the default"), std::string::npos) << warning;

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -217,24 +221,73 @@ TEST_F(KeyValueStoreTest, LogStartsOverAfterEachSyncPointInsteadOfGrowing) {
     EXPECT_EQ(store.GetString("key7"), value + "19");
 }
 
-TEST_F(KeyValueStoreTest, SyncPointRunsOffTheCallingThread) {
+// Holds SQLite's checkpoint lock on a store's index (byte 121 of the -shm file, as the WAL
+// format documents it) from a child process, so that no checkpoint can run until Release().
+// The lock must come from another process: POSIX locks never conflict within one.
+class CheckpointLockHolder {
+public:
+    explicit CheckpointLockHolder(const fs::path& shm) {
+        int toChild[2];
+        int toParent[2];
+        if (::pipe(toChild) != 0 || ::pipe(toParent) != 0) return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            const int fd = ::open(shm.c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = 121;
+            lock.l_len = 1;
+            const char held = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? '1' : '0';
+            [[maybe_unused]] auto n = ::write(toParent[1], &held, 1);
+            char release = 0;
+            n = ::read(toChild[0], &release, 1);
+            ::_exit(0);
+        }
+        ::close(toChild[0]);
+        ::close(toParent[1]);
+        m_release = toChild[1];
+        char held = 0;
+        m_held = ::read(toParent[0], &held, 1) == 1 && held == '1';
+        ::close(toParent[0]);
+    }
+    ~CheckpointLockHolder() { Release(); }
+    CheckpointLockHolder(const CheckpointLockHolder&) = delete;
+    CheckpointLockHolder& operator=(const CheckpointLockHolder&) = delete;
+
+    bool Held() const { return m_held; }
+    void Release() {
+        if (m_child <= 0) return;
+        [[maybe_unused]] auto n = ::write(m_release, "x", 1);
+        ::close(m_release);
+        ::waitpid(m_child, nullptr, 0);
+        m_child = 0;
+    }
+
+private:
+    pid_t m_child = 0;
+    int m_release = -1;
+    bool m_held = false;
+};
+
+TEST_F(KeyValueStoreTest, SyncPointRunsOffTheCallingThreadWhichKeepsReadingAndWriting) {
     KeyValueStore store(m_folder.Path());
     ASSERT_TRUE(store.SetInt("coins", 10));
 
-    // Another connection holds the write lock, so the sync point cannot finish: requesting it
-    // must not wait for it, and reads must not need the file.
-    RawDb other(File());
-    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+    // While the sync point cannot check the log in, the caller is not held up by it.
+    CheckpointLockHolder lock(m_folder.Path() / "prefs.sqlite3-shm");
+    ASSERT_TRUE(lock.Held());
     store.RequestSync(SyncPoint::Pause);
     EXPECT_TRUE(store.IsSyncing());
-    EXPECT_EQ(store.GetInt("coins"), 10);
-    EXPECT_TRUE(store.HasKey("coins"));
+    EXPECT_TRUE(store.SetInt("coins", 11));
+    EXPECT_EQ(store.GetInt("coins"), 11);
     EXPECT_TRUE(store.IsSyncing());
-    ASSERT_TRUE(other.Exec("ROLLBACK"));
+    lock.Release();
 
     EXPECT_TRUE(store.WaitForSync());
     EXPECT_FALSE(store.IsSyncing());
-    EXPECT_EQ(ValueInFileAlone(store.SnapshotPath(), "coins"), "10");
+    EXPECT_EQ(ValueInFileAlone(store.SnapshotPath(), "coins"), "11");
+    EXPECT_EQ(ValueInFileAlone(File(), "coins"), "11");
 }
 
 TEST_F(KeyValueStoreTest, SuccessfulWritesAreTraced) {

@@ -353,42 +353,51 @@ void KeyValueStore::RestoreIfOlderThanSnapshot(const std::string& damage, bool f
 }
 
 void KeyValueStore::OpenReadOnly(std::string_view why) {
-    m_persistent = false;
     m_notPersistentReason = std::string(why);
-    UseMemoryDatabase(true);
-    std::string note;
+    std::string note = UseMemoryDatabase(true);
     if (store::FileSize(store::WithSuffix(m_path, "-wal")) > 0) {
-        note = "; its write-ahead log is not read (values since the last sync point may be missing)";
+        note += "; its write-ahead log is not read (values since the last sync point may be missing)";
     }
     Log::Warning(m_where, why, ": using its values in memory, nothing will be saved this run",
                  note);
 }
 
 void KeyValueStore::FallBackToMemory(const std::string& reason, bool copyFile) {
-    Log::Error(m_where, reason, "; ", k_inMemoryNote);
     m_notPersistentReason = reason;
-    UseMemoryDatabase(copyFile);
+    const std::string note = UseMemoryDatabase(copyFile);
+    Log::Error(m_where, reason, "; ", k_inMemoryNote, note);
 }
 
-void KeyValueStore::UseMemoryDatabase(bool copyFile) {
+std::string KeyValueStore::UseMemoryDatabase(bool copyFile) {
     ResetStatements();
     m_db.reset();
     m_persistent = false;
     m_syncAfterOpen = false;
 
+    std::string note;
     if (copyFile) {
         // Keep the player's values for this run when the file is sound but unusable here:
         // the newer of the file and its snapshot, read as bytes so nothing on disk is touched.
-        // Best effort: a copy that fails leaves an empty store, as we would have anyway.
-        std::string ignored;
-        DbHandle file = store::Present(m_path) ? store::LoadCopy(m_path, ignored) : nullptr;
-        DbHandle snapshot =
-            store::Present(m_snapshotPath) ? store::LoadCopy(m_snapshotPath, ignored) : nullptr;
+        // A copy that fails leaves an empty store, as we would have anyway.
+        std::string fileError;
+        std::string snapshotError;
+        DbHandle file = store::Present(m_path) ? store::LoadCopy(m_path, fileError) : nullptr;
+        DbHandle snapshot = store::Present(m_snapshotPath)
+                                ? store::LoadCopy(m_snapshotPath, snapshotError)
+                                : nullptr;
         const std::int64_t fileCommits = file ? store::ReadCommits(file.get()).value_or(0) : -1;
         const std::int64_t snapshotCommits =
             snapshot ? store::ReadCommits(snapshot.get()).value_or(0) : -1;
-        DbHandle& newer = snapshotCommits > fileCommits ? snapshot : file;
-        m_db.reset(newer.release());
+        if (snapshotCommits > fileCommits) {
+            note = fileError.empty() ? "; its snapshot is newer and was read instead"
+                                     : "; the file cannot be read (" + fileError +
+                                           "), its snapshot was read instead";
+            m_db.reset(snapshot.release());
+        } else if (file) {
+            m_db.reset(file.release());
+        } else if (!fileError.empty()) {
+            note = "; the file cannot be read (" + fileError + "), starting empty";
+        }
     }
     int rc = SQLITE_OK;
     if (!m_db) {
@@ -403,6 +412,7 @@ void KeyValueStore::UseMemoryDatabase(bool copyFile) {
         ResetStatements();
         m_db.reset();
     }
+    return note;
 }
 
 bool KeyValueStore::Prepare() {

@@ -196,7 +196,8 @@ private:
     // Runs in memory for this run after logging `reason` as an error; `copyFile` first takes
     // the values of the newer of the file and the snapshot, when they can be read.
     void FallBackToMemory(const std::string& reason, bool copyFile);
-    void UseMemoryDatabase(bool copyFile);
+    // Returns a note for the log line about what could not be read ("" when all went well).
+    std::string UseMemoryDatabase(bool copyFile);
     void RestoreIfOlderThanSnapshot(const std::string& damage, bool fileWasMissing);
     void MakeLeftoversWritable();
     bool Prepare();

@@ -623,6 +623,8 @@ TEST_F(KeyValueStoreTest, BadFileInReadOnlyFolderIsLeftAloneAndStoreRunsInMemory
         }
         if (problems[0].find("folder is read-only") == std::string::npos ||
             problems[0].find("nothing will be saved") == std::string::npos ||
+            problems[0].find("the file cannot be read (file is not a database), starting empty") ==
+                std::string::npos ||
             problems[0].find((data / "prefs.sqlite3").string()) == std::string::npos) {
             return "unexpected line: " + problems[0];
         }

@@ -36,6 +36,10 @@ inline constexpr const char* k_startGeneration =
     "INSERT INTO prefs_meta(id, commits, generation) VALUES(1, 0, 1) "
     "ON CONFLICT(id) DO UPDATE SET generation = generation + 1";
 
+inline constexpr std::string_view k_kindInt = "int";
+inline constexpr std::string_view k_kindFloat = "float";
+inline constexpr std::string_view k_kindString = "string";
+
 struct DbDeleter {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };

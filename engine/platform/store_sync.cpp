@@ -110,11 +110,6 @@ bool SyncWorker::IsBusy() const {
     return m_finished < m_requested;
 }
 
-std::uint64_t SyncWorker::Finished() const {
-    std::lock_guard lock(m_mutex);
-    return m_finished;
-}
-
 std::vector<std::string> SyncWorker::TakeFailures() {
     std::lock_guard lock(m_mutex);
     return std::exchange(m_failures, {});

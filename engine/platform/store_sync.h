@@ -57,8 +57,6 @@ public:
     bool Wait();
     // A requested sync point has not finished yet.
     bool IsBusy() const;
-    // Sync points finished so far, successful or not.
-    std::uint64_t Finished() const;
     // Failure messages not yet taken, oldest first.
     std::vector<std::string> TakeFailures();
 

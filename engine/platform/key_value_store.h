@@ -43,7 +43,8 @@
 //   such key is reported once, in one warning line, when the store opens.
 // - A failing write (disk full, file locked by another process) is reported in one error line
 //   naming the key and SQLite's message; the setter returns false and the old value stays.
-// - A failed sync point is reported in one error line by the next call on the store.
+// - A failed sync point is reported in one error line by the next write, sync request, wait
+//   or close (the worker never logs).
 // No method throws.
 //
 // When tracing is on: "store.set" {key, kind, value}, "store.delete" {key} and

@@ -17,6 +17,22 @@ std::optional<T> ParseWhole(const std::string& text) {
     return value;
 }
 
+// CLI11's words for a wrong number of values ("1 required N missing", "At least 2 required but
+// received 1") put in ours; other parse errors keep CLI11's first line.
+std::string Reason(const CLI::App& app, const CLI::ParseError& error) {
+    std::string message = error.what();
+    if (const auto nl = message.find('\n'); nl != std::string::npos) message.resize(nl);
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) == nullptr) return message;
+    const std::string name = message.substr(0, message.find(':'));
+    const CLI::Option* option = app.get_option_no_throw(name);
+    if (option == nullptr || option->get_type_name().empty()) return message;
+    const std::string values = option->get_type_name();
+    if (message.find("At Most") != std::string::npos) {
+        return name + ": expected " + values + ", got more values";
+    }
+    return name + ": expected " + values + " after it";
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
@@ -39,9 +55,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--screenshot", o.screenshotFile,
                    "Write a PNG of the last frame to FILE (with --headless: drawn offscreen, no display needed)")
         ->type_name("FILE");
+    // One or two values, so a missing folder is ours to report (CLI11 would say "At least 2
+    // required") and the help line reads "N DIR" without CLI11's count.
     app.add_option("--screenshot-every", every, "Write a PNG every N frames to DIR/frame_000120.png ...")
         ->type_name("N DIR")
-        ->expected(2);
+        ->expected(1, 2);
     app.add_option("--msaa", msaa, "Anti-aliasing samples per pixel: 1 (off), 2, 4 or 8 (default 4, turned off by itself in a window that runs too slowly)")->type_name("N");
     app.add_flag("--demo", o.demo, "Show the demo scene instead of the game");
 
@@ -60,9 +78,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& e) {
         result.kind = ParseResult::Kind::Exit;
         result.exitCode = 2;
-        std::string message = e.what();
-        if (const auto nl = message.find('\n'); nl != std::string::npos) message.resize(nl);
-        result.output = "hexdrop: " + message + " (see --help)";
+        result.output = "hexdrop: " + Reason(app, e) + " (see --help)";
         return result;
     }
 
@@ -72,19 +88,20 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         result.output = "hexdrop: " + std::move(message);
         return result;
     };
-    if (!frames.empty()) {
+    // An option given with an empty value ("--frames ''") is a bad value, never an absent one.
+    if (app.count("--frames")) {
         auto n = ParseWhole<std::int64_t>(frames);
         if (!n || *n < 1) return fail("--frames: expected a whole number of 1 or more, got '" + frames + "'");
         o.frames = *n;
     }
-    if (!seed.empty()) {
+    if (app.count("--seed")) {
         auto s = ParseWhole<std::uint64_t>(seed);
         if (!s) return fail("--seed: expected a whole number from 0 to 18446744073709551615, got '" + seed + "'");
         o.seed = *s;
     }
     if (app.count("--data-dir") && o.dataDir.empty()) return fail("--data-dir: expected a folder, got ''");
     if (app.count("--trace") && o.traceFile.empty()) return fail("--trace: expected a file name, got ''");
-    if (!window.empty()) {
+    if (app.count("--window")) {
         const auto x = window.find('x');
         const auto w = x == std::string::npos ? std::nullopt : ParseWhole<int>(window.substr(0, x));
         const auto h = x == std::string::npos ? std::nullopt : ParseWhole<int>(window.substr(x + 1));
@@ -94,17 +111,20 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         o.windowWidth = *w;
         o.windowHeight = *h;
     }
-    if (!msaa.empty()) {
+    if (app.count("--msaa")) {
         const auto n = ParseWhole<int>(msaa);
         if (!n || (*n != 1 && *n != 2 && *n != 4 && *n != 8)) return fail("--msaa: expected 1, 2, 4 or 8, got '" + msaa + "'");
         o.msaa = *n;
         o.msaaChosen = true;
     }
     if (app.count("--screenshot") && o.screenshotFile.empty()) return fail("--screenshot: expected a file name, got ''");
-    if (!every.empty()) {
-        const auto n = ParseWhole<int>(every[0]);
-        if (!n || *n < 1) return fail("--screenshot-every: expected a whole number of 1 or more, got '" + every[0] + "'");
-        if (every.size() < 2 || every[1].empty()) return fail("--screenshot-every: expected a folder after N");
+    if (app.count("--screenshot-every")) {
+        const std::string count = every.empty() ? std::string() : every[0];
+        const auto n = ParseWhole<int>(count);
+        if (!n || *n < 1) return fail("--screenshot-every: expected a whole number of 1 or more, got '" + count + "'");
+        if (every.size() < 2 || every[1].empty()) {
+            return fail("--screenshot-every: expected a folder after N (--screenshot-every " + count + " DIR)");
+        }
         o.screenshotEvery = *n;
         o.screenshotDir = every[1];
     }

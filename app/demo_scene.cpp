@@ -31,6 +31,7 @@
 #include "engine/ui/outline.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/board_look.h"
 
 namespace hexdrop {
 namespace {
@@ -42,23 +43,6 @@ constexpr float k_riseSeconds = 0.7f;
 constexpr float k_underwaterSeconds = 2.6f;
 constexpr int k_maxSunk = 4;
 constexpr float k_keepClear = 1.5f;  // no tile sinks with a walker or destination this close
-
-// Pointy-top axial coordinates to the tile centre on the ground plane.
-glm::vec3 TileCentre(int q, int r) {
-    const float s = DemoBoard::k_tileSpacing;
-    return {s * std::sqrt(3.0f) * (static_cast<float>(q) + 0.5f * static_cast<float>(r)), 0.0f,
-            s * 1.5f * static_cast<float>(r)};
-}
-
-std::shared_ptr<hex::Material> Faded(const std::shared_ptr<hex::Material>& opaque, float alpha) {
-    auto m = std::make_shared<hex::Material>(*opaque);
-    m->SetName(opaque->name() + " (Sunk)");
-    m->SetRenderMode(hex::RenderMode::Transparent);
-    glm::vec4 c = m->color();
-    c.a = alpha;
-    m->SetColor(c);
-    return m;
-}
 
 // A flat disc facing up, dark under the character and fading out towards the rim: a soft
 // contact shadow. An inner ring keeps it dark out to where the body ends.
@@ -165,8 +149,7 @@ void AddPart(hex::Transform& parent, const char* name, const std::shared_ptr<hex
 
 }  // namespace
 
-void DemoBoard::SetMaterials(std::vector<std::shared_ptr<hex::Material>> opaque,
-                             std::vector<std::shared_ptr<hex::Material>> transparent) {
+void DemoBoard::SetMaterials(std::shared_ptr<hex::Material> opaque, std::shared_ptr<hex::Material> transparent) {
     m_opaque = std::move(opaque);
     m_transparent = std::move(transparent);
 }
@@ -175,7 +158,7 @@ bool DemoBoard::Sink(int index) {
     if (index < 0 || index >= tileCount() || m_tiles[static_cast<std::size_t>(index)].sunk) return false;
     Tile& tile = m_tiles[static_cast<std::size_t>(index)];
     tile.sunk = true;
-    tile.renderer->SetSharedMaterials({m_transparent[static_cast<std::size_t>(tile.style)], m_transparent.back()});
+    tile.renderer->SetSharedMaterial(m_transparent);
     tile.surface->SetEnabled(false);
     tile.object->SetLayer(hex::Layers::Default);
     hex::Transform& t = tile.object->transform();
@@ -193,7 +176,7 @@ bool DemoBoard::Sink(int index) {
 bool DemoBoard::Raise(int index) {
     if (index < 0 || index >= tileCount() || !m_tiles[static_cast<std::size_t>(index)].sunk) return false;
     Tile& tile = m_tiles[static_cast<std::size_t>(index)];
-    tile.renderer->SetSharedMaterials({m_opaque[static_cast<std::size_t>(tile.style)], m_opaque.back()});
+    tile.renderer->SetSharedMaterial(m_opaque);
     tile.raiseAt = -1.0f;
     hex::Transform& t = tile.object->transform();
     hex::Tweens::KillTarget(t);
@@ -282,46 +265,25 @@ void BuildDemoScene(hex::Scene&, const DemoOptions& options) {
     // The board: 61 bevelled prisms, tops in two warm tones ring by ring, sides darker.
     hex::GameObject& root = hex::GameObject::Create("Demo");
     auto& board = root.AddComponent<DemoBoard>(options);
-    hex::HexPrismOptions prism;
-    prism.radius = 0.94f * DemoBoard::k_tileSpacing;
-    prism.height = 1.2f;
-    prism.bevel = 0.1f;
-    prism.orientation = hex::HexOrientation::PointyTop;
-    auto tileMesh = hex::MeshBuilders::HexagonalPrism(prism);
-    auto topA = LitMaterial("TileTopA", FromBytes(255, 214, 120), 0.35f, 0.12f);
-    auto topB = LitMaterial("TileTopB", FromBytes(250, 190, 96), 0.35f, 0.12f);
-    auto side = LitMaterial("TileSide", FromBytes(214, 120, 84), 0.2f, 0.05f);
-    board.SetMaterials({topA, topB, side}, {Faded(topA, 0.45f), Faded(topB, 0.45f), Faded(side, 0.45f)});
+    const TileLook look = MakeTileLook(DemoBoard::k_tileSpacing);
+    board.SetMaterials(look.Opaque, look.Transparent);
 
     hex::Transform& tilesParent = hex::GameObject::Create("Tiles", &root.transform()).transform();
-    const int radius = DemoBoard::k_boardRadius;
-    for (int ring = 0; ring <= radius; ++ring) {
-        for (int q = -radius; q <= radius; ++q) {
-            for (int r = std::max(-radius, -q - radius); r <= std::min(radius, -q + radius); ++r) {
-                const int distance = (std::abs(q) + std::abs(r) + std::abs(q + r)) / 2;
-                if (distance != ring) continue;
-                const glm::vec3 centre = TileCentre(q, r);
-                hex::GameObject& go = hex::GameObject::Create("Tile", &tilesParent);
-                go.SetLayer(hex::Layers::Ground);
-                go.transform().SetPosition(centre);
-                go.AddComponent<hex::MeshFilter>(tileMesh);
-                DemoBoard::Tile tile;
-                tile.style = ring % 2;
-                tile.renderer = &go.AddComponent<hex::MeshRenderer>();
-                tile.renderer->SetSharedMaterials({tile.style ? topB : topA, side});
-                tile.surface = &go.AddComponent<hex::NavMeshSurface>();
-                // The walkable top spans the whole cell, so neighbouring tops share edges.
-                std::vector<glm::vec3> corners;
-                for (int c = 0; c < 6; ++c) {
-                    corners.push_back(centre + hex::MeshBuilders::HexCorner(c, DemoBoard::k_tileSpacing,
-                                                                            hex::HexOrientation::PointyTop));
-                }
-                tile.surface->AddPolygon(corners);
-                tile.object = &go;
-                tile.home = centre;
-                board.AddTile(tile);
-            }
-        }
+    for (const HexCoord& cell : HexBoardCoords(DemoBoard::k_boardRadius)) {
+        const glm::vec3 centre = HexCellCentre(cell, DemoBoard::k_tileSpacing);
+        hex::GameObject& go = hex::GameObject::Create("Tile", &tilesParent);
+        go.SetLayer(hex::Layers::Ground);
+        go.transform().SetPosition(centre);
+        go.AddComponent<hex::MeshFilter>(look.MeshForRing(cell.ring));
+        DemoBoard::Tile tile;
+        tile.renderer = &go.AddComponent<hex::MeshRenderer>(look.Opaque);
+        tile.surface = &go.AddComponent<hex::NavMeshSurface>();
+        // The walkable top spans the whole cell, so neighbouring tops share edges.
+        const auto corners = HexCellCorners(centre, DemoBoard::k_tileSpacing);
+        tile.surface->AddPolygon(corners);
+        tile.object = &go;
+        tile.home = centre;
+        board.AddTile(tile);
     }
 
     // Splash droplets thrown up where a tile goes under.

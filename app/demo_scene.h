@@ -47,7 +47,6 @@ public:
         hex::MeshRenderer* renderer = nullptr;
         hex::NavMeshSurface* surface = nullptr;
         glm::vec3 home{0.0f};
-        int style = 0;          // which top colour
         bool sunk = false;      // sinking, under water or rising
         float raiseAt = -1.0f;  // board clock when it comes back up (autoSink)
     };
@@ -62,11 +61,10 @@ public:
     bool Sink(int tile);
     bool Raise(int tile);
 
-    // Scene building. The materials are {top A, top B, side}, standing and sunk.
+    // Scene building. The tile materials, standing and sunk, shared by every tile.
     void AddTile(const Tile& tile) { m_tiles.push_back(tile); }
     void AddWalker(hex::NavMeshAgent& agent) { m_walkers.push_back(&agent); }
-    void SetMaterials(std::vector<std::shared_ptr<hex::Material>> opaque,
-                      std::vector<std::shared_ptr<hex::Material>> transparent);
+    void SetMaterials(std::shared_ptr<hex::Material> opaque, std::shared_ptr<hex::Material> transparent);
     void SetSplash(hex::ParticleSystem& splash) { m_splash = &splash; }
     // Sound: a one-shot splash on `source` for every tile that goes under.
     void SetSplashSound(hex::AudioSource& source, std::shared_ptr<const hex::AudioClip> clip) {
@@ -88,7 +86,7 @@ private:
     std::vector<Tile> m_tiles;
     std::vector<hex::NavMeshAgent*> m_walkers;
     std::vector<glm::vec3> m_destinations;
-    std::vector<std::shared_ptr<hex::Material>> m_opaque, m_transparent;
+    std::shared_ptr<hex::Material> m_opaque, m_transparent;
     void ShowHud();
 
     hex::ParticleSystem* m_splash = nullptr;

@@ -25,14 +25,6 @@ const glm::vec4 k_horizon = FromBytes(206, 232, 248);
 
 }  // namespace
 
-std::shared_ptr<hex::Material> LitMaterial(const char* name, const glm::vec4& color, float gloss, float specular) {
-    auto m = hex::Material::Create(name, "Standard");
-    m->SetColor(color);
-    m->SetColor("_SpecColor", glm::vec4(glm::vec3(specular), 1.0f));
-    m->SetFloat("_Glossiness", gloss);
-    return m;
-}
-
 void BuildSeaAndSky() {
     // Look: a bright sky fading into the haze at the horizon, fog of the same colour, a warm
     // sun and a cool trilight ambient so shaded sides stay colourful.

@@ -3,13 +3,7 @@
 // the same colour, a warm sun with a cool trilight ambient, slightly transparent water with
 // slow swells, and the main camera looking down on the board's place (the origin).
 
-#include <memory>
-
-#include <glm/vec4.hpp>
-
-namespace hex {
-class Material;
-}  // namespace hex
+#include "game/materials.h"  // LitMaterial
 
 namespace hexdrop {
 
@@ -18,9 +12,5 @@ inline constexpr float k_waterLevel = -0.32f;  // the water surface, metres belo
 // Creates the camera, the sun and the water in the scene being built, and sets the render
 // settings (sky, ambient, fog).
 void BuildSeaAndSky();
-
-// A lit material with a highlight of `specular` strength and `gloss` (0..1).
-std::shared_ptr<hex::Material> LitMaterial(const char* name, const glm::vec4& color, float gloss = 0.3f,
-                                           float specular = 0.15f);
 
 }  // namespace hexdrop

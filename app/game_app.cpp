@@ -1,30 +1,121 @@
 #include "app/game_app.h"
 
+#include <SDL2/SDL_hints.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "app/demo_scene.h"
 #include "app/scenes.h"
+#include "app/writable_paths.h"
+#include "economy/shop_parameters_editor.h"
 #include "engine/core/log.h"
+#include "engine/core/phase_order.h"
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
 #include "engine/platform/application.h"
 #include "engine/platform/asset_reader.h"
+#include "engine/platform/prefs.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/ui/ui_system.h"
 #include "framework/game_config.h"
 #include "framework/game_settings.h"
+#include "game/shape_themes_asset.h"
 
 namespace hexdrop {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A setting found bad once the engine is up (exit code 2).
+struct BadSetting : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The data folder, the screenshot file and the screenshot folder; the first problem found.
+std::optional<std::string> CheckOutputs(const Options& options) {
+    if (!options.dataDir.empty()) {
+        if (auto problem = WritableFolderProblem(options.dataDir)) return "--data-dir: " + *problem;
+    }
+    if (!options.screenshotFile.empty()) {
+        if (auto problem = WritableFileProblem(options.screenshotFile)) return "--screenshot: " + *problem;
+    }
+    if (options.screenshotEvery > 0) {
+        if (auto problem = WritableFolderProblem(options.screenshotDir)) return "--screenshot-every: " + *problem;
+    }
+    return std::nullopt;
+}
+
+// A window on the display, or null with the reason. Left to itself SDL falls through X11 and
+// Wayland to the console and then to its offscreen driver, which opens a window nobody sees
+// and paces a game nobody plays. So without a display server nothing is opened, and SDL may
+// only try the servers the environment names; a driver named in SDL_VIDEODRIVER is the
+// user's choice and is tried as it is.
+std::shared_ptr<hex::NativeWindow> OpenDisplayWindow(const hex::WindowConfig& config, std::string* why) {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (set("SDL_VIDEODRIVER")) return hex::Window::OpenNative(config, why);
+    const bool x11 = set("DISPLAY"), wayland = set("WAYLAND_DISPLAY");
+    if (!x11 && !wayland) {
+        *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+    // Over an empty SDL_VIDEODRIVER too, and only for this window: a later offscreen one
+    // names its own driver.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland",
+                            SDL_HINT_OVERRIDE);
+    auto window = hex::Window::OpenNative(config, why);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return window;
+}
+
+// Why the store at `file` is not kept on disk, as far as the files tell.
+std::string StoreProblem(const fs::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        if (auto problem = WritableFileProblem(file.string() + suffix)) return *problem;
+    }
+    return "the store could not be opened there";
+}
+
+// The one line a headless run prints before it plays: what runs, until when, and where the
+// trace goes. (The game's rounds will report themselves once they exist.)
+std::string HeadlessNotice(const Options& options) {
+    std::string line = "hexdrop: running headless: ";
+    line += options.demo ? "the demo scene" : "the game scene (no rounds to play yet)";
+    line += options.maxSpeed ? ", frames back to back"
+                             : ", " + std::to_string(hex::Application::targetFrameRate()) + " frames per second";
+    line += options.frames > 0 ? ", stopping after " + std::to_string(options.frames) + " frames or at Ctrl+C"
+                               : ", until Ctrl+C";
+    if (options.traceFile.empty()) {
+        line += "; no trace (--trace FILE writes one)";
+    } else {
+        std::error_code ec;
+        const fs::path trace = fs::absolute(options.traceFile, ec);
+        line += "; trace in " + (ec ? options.traceFile : trace.string());
+    }
+    return line;
+}
+
+}  // namespace
 
 int RunGame(const Options& options, const std::atomic<bool>* stop) {
+    // Every place the run writes to is checked before anything opens, so a bad one stops the
+    // program at once with the system's reason. The trace comes last: opening it truncates it.
+    if (const auto problem = CheckOutputs(options)) {
+        std::fprintf(stderr, "hexdrop: %s\n", problem->c_str());
+        return 2;
+    }
     if (!options.traceFile.empty()) {
         std::string error;
         if (!hex::Trace::Open(options.traceFile, &error)) {
@@ -32,19 +123,10 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
             return 2;
         }
     }
-    if (!options.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options.dataDir, ec);
-        if (ec || !std::filesystem::is_directory(options.dataDir)) {
-            std::fprintf(stderr, "hexdrop: --data-dir: cannot use '%s' as a folder: %s\n", options.dataDir.c_str(),
-                         ec ? ec.message().c_str() : "not a folder");
-            hex::Trace::Close();
-            return 2;
-        }
-    }
 
     // A window when there is a display; an offscreen one when pictures are asked for
-    // without a display. Both before the engine, so a missing display makes the run headless.
+    // without a display. Both before the engine, so a missing display makes the run headless
+    // (no audio device, the fixed time step) before anything is opened.
     bool headless = options.headless;
     std::shared_ptr<hex::NativeWindow> native;
     hex::WindowConfig windowConfig;
@@ -52,7 +134,7 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
     windowConfig.height = options.windowHeight;
     if (!headless) {
         std::string why;
-        native = hex::Window::OpenNative(windowConfig, &why);
+        native = OpenDisplayWindow(windowConfig, &why);
         if (!native) {
             std::fprintf(stderr, "hexdrop: no display (%s); running headless\n", why.c_str());
             headless = true;
@@ -81,6 +163,12 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         }
         hex::Engine engine(config);
         hex::Runtime& runtime = engine.runtime();
+        // An explicit folder that cannot hold the save is a bad setting. Only the default one
+        // may fall back to memory; the store has said so on stderr then.
+        if (const hex::KeyValueStore& store = hex::Prefs::Store(); !store.IsPersistent() && !options.dataDir.empty()) {
+            throw BadSetting("--data-dir: cannot keep saved data in '" + store.Path().string() +
+                             "': " + StoreProblem(store.Path()));
+        }
         hex::GLRenderBackend* renderer = nullptr;
         if (native) {
             hex::Window& window = runtime.AddService<hex::Window>(runtime, std::move(native));
@@ -106,6 +194,8 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         // Designer data first: a broken asset stops the program before anything runs.
         GameConfig::Instance();
         GameSettings::Instance();
+        QuorvGamesSDKSlim::Shop::ShopParametersEditor::Instance();
+        ShapeThemesAsset::Instance();
 
         RegisterScenes();
         RegisterDemoScene();
@@ -114,7 +204,7 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         bool screenshotFailed = false;
         if (renderer && options.screenshotEvery > 0) {
             // After the frame is drawn; the count is of frames run, so N, 2N, ... are written.
-            runtime.AddHook(hex::Phase::FrameEnd, 0,
+            runtime.AddHook(hex::Phase::FrameEnd, hex::phase_order::k_screenshots,
                             [renderer, &options, &screenshotFailed, frame = std::int64_t{0}]() mutable {
                                 if (++frame % options.screenshotEvery != 0 || screenshotFailed) return;
                                 char name[32];
@@ -128,6 +218,9 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
                                 }
                             });
         }
+
+        if (headless) std::printf("%s\n", HeadlessNotice(options).c_str());
+        std::fflush(stdout);
 
         hex::RunOptions run;
         run.maxFrames = options.frames;
@@ -143,6 +236,9 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         }
         if (screenshotFailed) exitCode = 1;
         if (hex::Trace::IsOn()) hex::Trace::Line("app.quit").Field("frames", frames);
+    } catch (const BadSetting& e) {
+        std::fprintf(stderr, "hexdrop: %s\n", e.what());
+        exitCode = 2;
     } catch (const hex::AssetError& e) {
         std::fprintf(stderr, "hexdrop: %s\n", e.what());
         exitCode = 2;

@@ -60,8 +60,10 @@ void BM_FrameWithSources(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithSources)->Arg(0)->Arg(8)->Arg(64);
 
+// Rendering the music loop anew; the game pays it once per process (synth::MusicLoop shares
+// the first render).
 void BM_SynthMusicLoop(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(hex::synth::MusicLoop(48000));
+    for (auto _ : state) benchmark::DoNotOptimize(hex::synth::Render(hex::synth::Sound::MusicLoop, 48000));
 }
 BENCHMARK(BM_SynthMusicLoop)->Unit(benchmark::kMillisecond);
 

@@ -49,7 +49,7 @@ void BM_RoutineResumeNextFrame(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(waiter.ticks);
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["ns_per_resume"] =
+    state.counters["time_per_resume"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * count,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -141,8 +141,8 @@ void CrowdFrame(benchmark::State& state) {
     for (hex::NavMeshAgent* agent : scene.agents) walking += agent->hasPath();
     state.counters["agents"] = count;
     state.counters["walking"] = walking;
-    state.counters["per_agent_ns"] = benchmark::Counter(static_cast<double>(count) * static_cast<double>(frames),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_agent"] = benchmark::Counter(static_cast<double>(count) * static_cast<double>(frames),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["detour_allocs"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }

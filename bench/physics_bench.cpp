@@ -197,8 +197,8 @@ void BM_GroundRays(benchmark::State& state) {
     Board board(RingsFor(characters), characters, true);
     board.world().SetAutoSyncTransforms(state.range(1) != 0);
     for (auto _ : state) benchmark::DoNotOptimize(board.GroundRays());
-    state.counters["ns_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * characters,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * characters,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GroundRays)->Args({60, 1})->Args({600, 1})->Args({60, 0})->Args({600, 0})->Unit(benchmark::kMicrosecond);
 

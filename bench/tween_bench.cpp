@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -57,6 +58,60 @@ void CreateFloats(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * k_tweens);
 }
 BENCHMARK(CreateFloats)->ArgName("target")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first level's tweens on a fresh manager, as a freshly started program makes them:
+// `warm` 0 is a bare manager (the pool grows chunk by chunk as tweens are made), 1 the
+// manager as the engine installs it (WarmUp at start). Each iteration builds a new runtime,
+// untimed. Without a target, and on a target: the target index grows too.
+void CreateFloatsCold(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    const bool warm = state.range(1) != 0;
+    const bool withTarget = state.range(2) != 0;
+    std::vector<float> values(static_cast<std::size_t>(count), 0.0f);
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto runtime = std::make_unique<hex::Runtime>(hex::RuntimeConfig{.seed = 7, .seeded = true});
+        auto& tweens = runtime->AddService<hex::TweenManager>(*runtime);
+        if (warm) tweens.WarmUp();
+        hex::Object* target = withTarget ? &hex::GameObject::Create("target").transform() : nullptr;
+        const std::uint64_t before = hexbench::Allocations();
+        state.ResumeTiming();
+        for (int i = 0; i < count; ++i) FloatTween(&values[static_cast<std::size_t>(i)], target);
+        state.PauseTiming();
+        allocations += hexbench::Allocations() - before;
+        runtime->scenes().UnloadAll();
+        runtime.reset();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(CreateFloatsCold)
+    ->ArgNames({"tweens", "warm", "target"})
+    ->Args({4000, 0, 0})
+    ->Args({4000, 1, 0})
+    ->Args({4000, 0, 1})
+    ->Args({4000, 1, 1})
+    ->Args({k_tweens, 0, 0})
+    ->Args({k_tweens, 1, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// What warming the pool adds to the engine's start: a manager with WarmUp against a bare one.
+void StartTweenManager(benchmark::State& state) {
+    const bool warm = state.range(0) != 0;
+    hex::Runtime runtime(hex::RuntimeConfig{.seed = 7, .seeded = true});
+    for (auto _ : state) {
+        auto manager = std::make_unique<hex::TweenManager>(runtime);
+        if (warm) manager->WarmUp();
+        benchmark::DoNotOptimize(manager->Capacity());
+        state.PauseTiming();
+        manager.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(StartTweenManager)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void UpdateFloats(benchmark::State& state) {
     World world;

@@ -146,7 +146,7 @@ void BM_WorldFrame(benchmark::State& state) {
     for (const Walker* w : world.walkers) grounded += w->grounded > 0 ? 1 : 0;
     state.counters["characters"] = characters;
     state.counters["grounded"] = grounded;
-    state.counters["per_character_us"] = benchmark::Counter(
+    state.counters["time_per_character"] = benchmark::Counter(
         static_cast<double>(characters) * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -31,7 +31,9 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)), m_runtime(m_c
     m_runtime.AddService<PhysicsWorld>(m_runtime);
     m_runtime.AddService<Prefs>(app.persistentDataPath());
     m_runtime.AddService<Assets>(m_config.assetsDir);
-    m_runtime.AddService<TweenManager>(m_runtime);
+    // A level's worth of tween slots now (about 0.05 ms), so the first level does not grow
+    // the pool chunk by chunk as it plays.
+    m_runtime.AddService<TweenManager>(m_runtime).WarmUp();
     m_runtime.AddService<NavigationWorld>(m_runtime);
     m_runtime.AddService<AnimatorSystem>(m_runtime);
     m_runtime.AddService<RenderSettings>();

@@ -221,7 +221,13 @@ std::unique_ptr<GameConfig> GameConfig::FromJson(const nlohmann::json& json, con
     ReadEmptyGroup(r, "Player", config->Player);
     r.Field("Camera", config->Camera);
     ReadEmptyGroup(r, "Haptics", config->Haptics);
-    ReadEmptyGroup(r, "Shop", config->Shop);
+    if (r.Has("Shop")) {
+        const nlohmann::json& shop = json.at("Shop");
+        if (!shop.is_object() || !shop.empty()) {
+            r.Fail("Shop", "expected {} or no field: the shop catalogue is read from Shop.json");
+        }
+        r.Object("Shop", [](hex::AssetReader&) {});
+    }
     r.Finish();
     return config;
 }

@@ -293,9 +293,6 @@ public:
 class HapticsVariablesEditorBase {};
 class HapticsVariablesEditor : public HapticsVariablesEditorBase {};
 
-// The shop's own parameters (their fields belong to the shop).
-class ShopParametersEditor {};
-
 // The asset ------------------------------------------------------------------------------
 
 class GameConfigBase {
@@ -319,7 +316,9 @@ public:
     QuorvGamesSDKSlim::PlayerVariablesEditor Player;
     QuorvGamesSDKSlim::CameraVariablesEditor Camera;
     QuorvGamesSDKSlim::HapticsVariablesEditor Haptics;
-    QuorvGamesSDKSlim::ShopParametersEditor Shop;
+    // The shop's catalogue is an asset of its own (economy/shop_parameters_editor.h, read from
+    // Shop.json), so the framework does not depend on the shop. An old file's empty "Shop": {}
+    // is still accepted; a "Shop" with content is refused with a line saying where it went.
 
     // Reads assets/GameConfig.json; throws hex::AssetError naming the field that is wrong.
     static std::unique_ptr<GameConfig> Load();

@@ -21,6 +21,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/static_state.h"
 #include "engine/core/trace.h"
 
 namespace QuorvGamesSDKSlim {
@@ -151,6 +152,7 @@ public:
     // The live instance, found or created on "Temp Instance of <type>", or nullptr once the
     // application is quitting.
     static T* instance() {
+        RegisterReset();
         if (IsShuttingDown) return nullptr;
         if (!m_Instance) {
             T* found = hex::FindObjectOfType<T>();
@@ -166,12 +168,15 @@ public:
         return m_Instance.Get();
     }
 
+    // Set when the application quits; false again when the next runtime starts (see
+    // engine/core/static_state.h), so a restarted game makes its instance again.
     static inline bool IsShuttingDown = false;
 
 protected:
     virtual void Init() {}
 
     void Awake() override {
+        RegisterReset();
         if (!m_Instance) {
             m_Instance = static_cast<T*>(this);
             Init();
@@ -179,11 +184,26 @@ protected:
     }
 
     void OnApplicationQuit() override {
+        RegisterReset();
         IsShuttingDown = true;
         m_Instance.Reset();
     }
 
     static inline hex::Ref<T> m_Instance;
+
+private:
+    // Once per instantiation, on first use: the flag and the handle go back to their start
+    // values at every runtime boundary.
+    static void RegisterReset() {
+        static const bool registered = [] {
+            hex::RuntimeBoundary::OnReset([] {
+                IsShuttingDown = false;
+                m_Instance.Reset();
+            });
+            return true;
+        }();
+        (void)registered;
+    }
 };
 
 }  // namespace QuorvGamesSDKSlim

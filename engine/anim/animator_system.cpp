@@ -1,12 +1,13 @@
 #include "engine/anim/animator_system.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/phase_order.h"
 #include "engine/core/time.h"
 
 namespace hex {
 
 AnimatorSystem::AnimatorSystem(Runtime& runtime) : m_runtime(runtime) {
-    m_hook = runtime.AddHook(Phase::AfterUpdate, k_hookPriority, [this] { Update(); });
+    m_hook = runtime.AddHook(Phase::AfterUpdate, phase_order::k_animators, [this] { Update(); });
     for (Animator* a : runtime.FindObjectsOfType<Animator>()) {
         if (a->isActiveAndEnabled()) Add(*a);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // AnimatorSystem: the animation module's engine service. It keeps the enabled animators in a
 // flat list (they join in OnEnable and leave in OnDisable) and steps each once per frame in
-// Phase::AfterUpdate at k_hookPriority, before the tweens, in the order they were enabled.
+// Phase::AfterUpdate at phase_order::k_animators, before the tweens, in the order they were enabled.
 // Event handlers may enable, disable or destroy animators during the pass: a removed one
 // leaves a hole that is skipped and closed after the pass; one enabled during the pass starts
 // stepping in the next frame.
@@ -20,8 +20,6 @@ class Animator;
 
 class AnimatorSystem final : public Service {
 public:
-    static constexpr int k_hookPriority = -50;
-
     explicit AnimatorSystem(Runtime& runtime);
     AnimatorSystem(const AnimatorSystem&) = delete;
     AnimatorSystem& operator=(const AnimatorSystem&) = delete;

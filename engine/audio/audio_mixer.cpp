@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/phase_order.h"
 #include "engine/platform/application.h"
 
 namespace hex {
@@ -65,7 +66,7 @@ AudioMixer::AudioMixer(Runtime& runtime, AudioMixerConfig config)
     }
     if (m_clock == AudioClock::Automatic) m_clock = headless ? AudioClock::Frames : AudioClock::Device;
     OpenDevice(config, headless);
-    m_hook = runtime.AddHook(Phase::AfterLateUpdate, k_hookPriority, [this] { Publish(); });
+    m_hook = runtime.AddHook(Phase::AfterLateUpdate, phase_order::k_audio, [this] { Publish(); });
     // Sources enabled before the mixer existed join now.
     for (AudioSource* source : runtime.FindObjectsOfType<AudioSource>()) {
         if (source->isActiveAndEnabled()) Add(*source);

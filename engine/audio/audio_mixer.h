@@ -1,7 +1,7 @@
 #pragma once
 // AudioMixer: turns the enabled AudioSources into sound on an SDL audio device.
 //
-// Threads. Once per frame (Phase::AfterLateUpdate, k_hookPriority: after the late tweens, so
+// Threads. Once per frame (Phase::AfterLateUpdate, phase_order::k_audio: after the late tweens, so
 // volume tweens of this frame are heard) the main thread publishes what plays: for every
 // playing source its clip, position, volume, mute, loop and pause, and each of its one-shots.
 // SDL's audio thread mixes from that snapshot in its callback (clips resampled to the device
@@ -60,8 +60,6 @@ struct AudioMixerConfig {
 
 class AudioMixer final : public Service {
 public:
-    static constexpr int k_hookPriority = 1000;
-
     AudioMixer(Runtime& runtime, AudioMixerConfig config = {});
     ~AudioMixer() override;
     AudioMixer(const AudioMixer&) = delete;

@@ -5,7 +5,10 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace hex::synth {
@@ -62,7 +65,7 @@ double MidiToHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 }  // namespace
 
-std::shared_ptr<const AudioClip> Click(int sampleRate) {
+static std::shared_ptr<const AudioClip> RenderClick(int sampleRate) {
     std::vector<float> out = Silence(sampleRate, 0.025);
     Noise noise(0x2c1b3c6du);
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -75,7 +78,7 @@ std::shared_ptr<const AudioClip> Click(int sampleRate) {
     return Finish("click", sampleRate, std::move(out), 0.7f);
 }
 
-std::shared_ptr<const AudioClip> Pop(int sampleRate) {
+static std::shared_ptr<const AudioClip> RenderPop(int sampleRate) {
     constexpr double k_seconds = 0.09;
     std::vector<float> out = Silence(sampleRate, k_seconds);
     double phase = 0;
@@ -91,7 +94,7 @@ std::shared_ptr<const AudioClip> Pop(int sampleRate) {
     return Finish("pop", sampleRate, std::move(out), 0.8f);
 }
 
-std::shared_ptr<const AudioClip> Splash(int sampleRate) {
+static std::shared_ptr<const AudioClip> RenderSplash(int sampleRate) {
     constexpr double k_seconds = 0.7;
     std::vector<float> out = Silence(sampleRate, k_seconds);
     Noise noise(0x5eed5a1au);
@@ -155,7 +158,7 @@ double NoteEnvelope(double t, double length, double attack, double decay, double
 
 }  // namespace
 
-std::shared_ptr<const AudioClip> MusicLoop(int sampleRate) {
+static std::shared_ptr<const AudioClip> RenderMusicLoop(int sampleRate) {
     std::vector<float> out = Silence(sampleRate, k_musicLoopSeconds);
 
     const double eighth = k_beatSeconds / 2;
@@ -197,5 +200,56 @@ std::shared_ptr<const AudioClip> MusicLoop(int sampleRate) {
     }
     return Finish("music_loop", sampleRate, std::move(out), 0.7f);
 }
+
+std::shared_ptr<const AudioClip> Render(Sound sound, int sampleRate) {
+    switch (sound) {
+        case Sound::Click: return RenderClick(sampleRate);
+        case Sound::Pop: return RenderPop(sampleRate);
+        case Sound::Splash: return RenderSplash(sampleRate);
+        case Sound::MusicLoop: return RenderMusicLoop(sampleRate);
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Every clip rendered so far, by sound and rate. A clip is immutable, so sharing one across
+// threads and runtimes is safe; the cache lives until the process exits (and is freed then).
+class ClipCache {
+public:
+    std::shared_ptr<const AudioClip> Get(Sound sound, int sampleRate) {
+        std::shared_ptr<Entry> entry;
+        {
+            std::lock_guard lock(m_mutex);
+            auto& slot = m_entries[{sound, sampleRate}];
+            if (!slot) slot = std::make_shared<Entry>();
+            entry = slot;
+        }
+        // Rendered outside the map's lock, once: other sounds need not wait for this one, and
+        // callers of this one wait for the first render instead of making their own.
+        std::call_once(entry->once, [&] { entry->clip = Render(sound, sampleRate); });
+        return entry->clip;
+    }
+
+private:
+    struct Entry {
+        std::once_flag once;
+        std::shared_ptr<const AudioClip> clip;
+    };
+    std::mutex m_mutex;
+    std::map<std::pair<Sound, int>, std::shared_ptr<Entry>> m_entries;
+};
+
+std::shared_ptr<const AudioClip> Shared(Sound sound, int sampleRate) {
+    static ClipCache cache;
+    return cache.Get(sound, sampleRate);
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> Click(int sampleRate) { return Shared(Sound::Click, sampleRate); }
+std::shared_ptr<const AudioClip> Pop(int sampleRate) { return Shared(Sound::Pop, sampleRate); }
+std::shared_ptr<const AudioClip> Splash(int sampleRate) { return Shared(Sound::Splash, sampleRate); }
+std::shared_ptr<const AudioClip> MusicLoop(int sampleRate) { return Shared(Sound::MusicLoop, sampleRate); }
 
 }  // namespace hex::synth

@@ -1,14 +1,24 @@
 #pragma once
-// Sounds made in code, so the game needs no sound files. Each function renders a fresh mono
-// clip at `sampleRate` (samples per second, > 0; 44100 or 48000 are typical) and is
-// deterministic: the same rate always gives the same samples (noise comes from a fixed seed).
-// Every clip peaks below 1 and starts and ends near zero, so it plays without a click.
+// Sounds made in code, so the game needs no sound files. Every clip is mono at `sampleRate`
+// (samples per second, > 0; 44100 or 48000 are typical) and deterministic: the same rate
+// always gives the same samples (noise comes from a fixed seed). Every clip peaks below 1 and
+// starts and ends near zero, so it plays without a click.
+//
+// Click, Pop, Splash and MusicLoop render each (sound, rate) once per process and hand out
+// that same clip afterwards, from any thread (the music loop takes about 15 ms to render; a
+// scene build asks for its clips every time). Clips are immutable, so the cache is data, not
+// runtime state: it outlives runtimes and is freed at exit. Render always renders anew.
 
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
 
 namespace hex::synth {
+
+enum class Sound { Click, Pop, Splash, MusicLoop };
+
+// A freshly rendered clip (tests and benchmarks; the game uses the shared ones below).
+std::shared_ptr<const AudioClip> Render(Sound sound, int sampleRate);
 
 // A short, bright tick for buttons: 25 ms.
 std::shared_ptr<const AudioClip> Click(int sampleRate);

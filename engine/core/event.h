@@ -2,7 +2,11 @@
 // Event<Args...>: a multicast notification.
 //
 // - Add returns a token, Remove takes it. Add and Remove are safe from any thread: the handler
-//   list is copy-on-write and swapped in with an atomic compare-and-swap.
+//   list is copy-on-write; the copy is made outside any lock and swapped in under a small
+//   mutex if the list did not change meanwhile (else made again). Raise takes the current list
+//   under the same mutex (a pointer copy), so it never waits for a copy being made. A plain
+//   mutex rather than std::atomic<std::shared_ptr>, whose libstdc++ 12 form the thread
+//   sanitizer cannot see through (it reports races that are not there).
 // - Raise is main-thread only. It calls the handlers subscribed when the raise began, in
 //   subscription order: a handler added during a raise is not called by it, and a handler
 //   removed during a raise is still called by it if it had not run yet.
@@ -11,10 +15,10 @@
 // - ScopedSubscription removes its handler when it goes out of scope, and is safe to outlive
 //   the event.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -84,12 +88,13 @@ public:
 
     void Raise(Args... args) const {
         if (m_name && Trace::IsOn()) Trace::Line(m_name).Args(args...);
-        const std::shared_ptr<const List> list = m_state->list.load(std::memory_order_acquire);
+        // Held for the whole raise: handlers may add and remove (and so replace the list).
+        const std::shared_ptr<const List> list = m_state->Current();
         for (const Entry& e : *list) e.handler(args...);
     }
     void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
 
-    std::size_t HandlerCount() const { return m_state->list.load(std::memory_order_acquire)->size(); }
+    std::size_t HandlerCount() const { return m_state->Current()->size(); }
     const char* name() const { return m_name; }
 
 private:
@@ -100,42 +105,67 @@ private:
     using List = std::vector<Entry>;
 
     struct State final : detail::EventRemover {
-        std::atomic<std::shared_ptr<const List>> list{std::make_shared<const List>()};
-        std::atomic<SubscriptionToken> nextToken{1};
+        mutable std::mutex mutex;
+        // Guarded by `mutex`; a list is never changed once published, only replaced.
+        std::shared_ptr<const List> list = std::make_shared<const List>();
+        SubscriptionToken nextToken = 1;
+
+        std::shared_ptr<const List> Current() const {
+            std::lock_guard lock(mutex);
+            return list;
+        }
 
         SubscriptionToken Add(Handler handler) {
-            const SubscriptionToken token = nextToken.fetch_add(1, std::memory_order_relaxed);
-            const Entry entry{token, std::move(handler)};
-            std::shared_ptr<const List> current = list.load(std::memory_order_acquire);
-            std::shared_ptr<const List> next;
-            do {
-                auto copy = std::make_shared<List>();
-                copy->reserve(current->size() + 1);
-                *copy = *current;
-                copy->push_back(entry);
-                next = std::move(copy);
-            } while (!list.compare_exchange_weak(current, next, std::memory_order_acq_rel,
-                                                 std::memory_order_acquire));
+            SubscriptionToken token;
+            {
+                std::lock_guard lock(mutex);
+                token = nextToken++;
+            }
+            Entry entry{token, std::move(handler)};
+            Replace([&](const List& current, List& next) {
+                next.reserve(current.size() + 1);
+                next = current;
+                next.push_back(entry);
+                return true;
+            });
             return token;
         }
 
         bool Remove(SubscriptionToken token) override {
-            std::shared_ptr<const List> current = list.load(std::memory_order_acquire);
-            std::shared_ptr<const List> next;
-            do {
-                auto copy = std::make_shared<List>();
-                copy->reserve(current->size());
-                for (const Entry& e : *current) {
-                    if (e.token != token) copy->push_back(e);
+            return Replace([token](const List& current, List& next) {
+                next.reserve(current.size());
+                for (const Entry& e : current) {
+                    if (e.token != token) next.push_back(e);
                 }
-                if (copy->size() == current->size()) return false;
-                next = std::move(copy);
-            } while (!list.compare_exchange_weak(current, next, std::memory_order_acq_rel,
-                                                 std::memory_order_acquire));
-            return true;
+                return next.size() != current.size();
+            });
         }
 
-        void Clear() { list.store(std::make_shared<const List>(), std::memory_order_release); }
+        void Clear() {
+            std::shared_ptr<const List> old;
+            {
+                std::lock_guard lock(mutex);
+                old = std::exchange(list, std::make_shared<const List>());
+            }
+            // Released after the lock: destroying the handlers' closures may run any code.
+        }
+
+        // Builds the next list from the current one with `edit` (false: nothing to change)
+        // outside the lock, and publishes it if no other thread published one meanwhile.
+        template <class Edit>
+        bool Replace(Edit&& edit) {
+            std::shared_ptr<const List> current = Current();
+            while (true) {
+                auto next = std::make_shared<List>();
+                if (!edit(*current, *next)) return false;
+                std::lock_guard lock(mutex);
+                if (list == current) {
+                    list = std::move(next);
+                    return true;  // the old list is released after the lock, with `current`
+                }
+                current = list;
+            }
+        }
     };
 
     std::shared_ptr<State> m_state;

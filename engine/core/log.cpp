@@ -3,11 +3,19 @@
 #include <atomic>
 #include <cstdio>
 
+#include "engine/core/static_state.h"
 #include "engine/core/trace.h"
 
 namespace hex {
 namespace {
 std::atomic<bool> g_enabled{true};
+
+// The game switches output off for its run; the next runtime (a test, a restart) starts with
+// it on again. The minimum level is the process's own setting (tests raise it) and stays.
+const bool g_enabledResets = [] {
+    RuntimeBoundary::OnReset([] { g_enabled.store(true, std::memory_order_relaxed); });
+    return true;
+}();
 std::atomic<int> g_minimum{static_cast<int>(LogLevel::Info)};
 
 const char* LevelName(LogLevel level) {

@@ -89,7 +89,7 @@ void Runtime::MissingService(const char* type) {
 
 Runtime::HookId Runtime::AddHook(Phase phase, int priority, std::function<void()> hook) {
     const HookId id = m_nextHook++;
-    HookEntry entry{id, phase, priority, id, std::move(hook)};
+    HookEntry entry{id, phase, priority, id, std::move(hook), false};
     // While hooks run, a new hook waits until the pass is over: it first runs in the next
     // pass of its phase, and the list being walked does not move.
     if (m_runningHooks > 0) {
@@ -110,26 +110,44 @@ void Runtime::InsertHook(HookEntry entry) {
 }
 
 void Runtime::RemoveHook(HookId id) {
-    std::erase_if(m_addedHooks, [id](const HookEntry& e) { return e.id == id; });
+    // A closure is destroyed only after the lists are consistent again, so its destructor
+    // may add or remove hooks too.
+    std::function<void()> closure;
+    auto take = [&](std::vector<HookEntry>& list) {
+        auto it = std::find_if(list.begin(), list.end(), [id](const HookEntry& e) { return e.id == id; });
+        if (it == list.end()) return;
+        closure = std::move(it->fn);
+        list.erase(it);
+    };
+    take(m_addedHooks);
     if (m_runningHooks > 0) {
-        // Emptied now (so it does not run again), erased when the pass is over.
+        // Marked now, so it does not run again; erased when the pass is over. The closure may
+        // be the one running (a hook removing itself), so it must outlive this call.
         for (HookEntry& e : m_hooks) {
-            if (e.id == id) e.fn = nullptr;
+            if (e.id == id) e.removed = true;
         }
         m_hooksRemoved = true;
         return;
     }
-    std::erase_if(m_hooks, [id](const HookEntry& e) { return e.id == id; });
+    take(m_hooks);
 }
 
 void Runtime::RunHooks(Phase phase) {
     ++m_runningHooks;
     for (std::size_t i = 0; i < m_hooks.size(); ++i) {
-        if (m_hooks[i].phase == phase && m_hooks[i].fn) m_hooks[i].fn();
+        // Indexed: hooks added meanwhile wait in m_addedHooks, so m_hooks does not move.
+        const HookEntry& e = m_hooks[i];
+        if (e.phase == phase && !e.removed && e.fn) e.fn();
     }
     if (--m_runningHooks > 0) return;
+    std::vector<std::function<void()>> removed;
     if (m_hooksRemoved) {
-        std::erase_if(m_hooks, [](const HookEntry& e) { return !e.fn; });
+        // The closures die only once the list is whole again, in case their destructors add
+        // or remove hooks.
+        for (HookEntry& e : m_hooks) {
+            if (e.removed) removed.push_back(std::move(e.fn));
+        }
+        std::erase_if(m_hooks, [](const HookEntry& e) { return e.removed; });
         m_hooksRemoved = false;
     }
     if (!m_addedHooks.empty()) {

@@ -4,14 +4,19 @@
 // services (tweens, input, store...) that modules install. Exactly one runtime exists at a
 // time; tests build a fresh one per test, so nothing survives from one test to the next.
 //
-// A frame (Tick):
-//   time advances; pending Starts;
-//   fixed steps, each: FixedUpdate of all, Phase::FixedStep hooks (physics and triggers),
-//     routines waiting for a fixed step, Phase::AfterFixedStep hooks (fixed-loop tweens);
-//   Phase::Input hooks (input, dispatcher); pending Starts; Update of all;
-//   routines waiting for a frame, for time or for a condition; delayed calls;
-//   Phase::AfterUpdate hooks (tweens); LateUpdate of all; Phase::AfterLateUpdate (late
-//   tweens); Phase::Render; deferred destruction; scene loads; Phase::FrameEnd.
+// A frame (Tick); the order of the hooks inside a phase is engine/core/phase_order.h, and
+// tests/engine/frame_order_test.cpp pins the whole of it:
+//   time advances; Phase::FrameStart hooks; pending Starts;
+//   fixed steps, each: FixedUpdate of all, Phase::FixedStep hooks (the physics step, then its
+//     trigger callbacks), routines waiting for a fixed step, Phase::AfterFixedStep hooks
+//     (fixed-loop tweens);
+//   Phase::Input hooks (window events, input, UI pointer events, the physics press, posted
+//     work); pending Starts (what the input phase enabled); Update of all;
+//   routines waiting for a frame, for time or for a condition; delayed calls; delayed
+//     destroys;
+//   Phase::AfterUpdate hooks (crowd, animators, tweens); LateUpdate of all;
+//   Phase::AfterLateUpdate hooks (late tweens, particles, audio); Phase::Render hooks (UI
+//   layout, the backend); deferred destruction (OnDestroy); scene loads; Phase::FrameEnd.
 
 #include <cstdint>
 #include <functional>
@@ -84,9 +89,11 @@ public:
     }
 
     using HookId = std::uint64_t;
-    // Hooks of one phase run by ascending priority, then in the order they were added. A hook
-    // added while hooks run first runs in the next pass of its phase; one removed while
-    // hooks run does not run again.
+    // Hooks of one phase run by ascending priority (engine modules take theirs from
+    // engine/core/phase_order.h), then in the order they were added. A hook added while hooks
+    // run first runs in the next pass of its phase; one removed while hooks run does not run
+    // again, and its closure is kept until the pass is over, so a hook may remove itself and
+    // still use its own captures until it returns.
     HookId AddHook(Phase phase, int priority, std::function<void()> hook);
     void RemoveHook(HookId id);
 
@@ -175,6 +182,7 @@ private:
         int priority;
         std::uint64_t order;
         std::function<void()> fn;
+        bool removed = false;  // during a pass: skipped now, erased when the pass is over
     };
     void InsertHook(HookEntry entry);
     std::vector<HookEntry> m_hooks;

@@ -9,7 +9,8 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
-    std::vector<std::function<void()>> resets;
+    std::vector<std::pair<RuntimeBoundary::ResetId, std::function<void()>>> resets;
+    RuntimeBoundary::ResetId next = 1;
 };
 
 // Built on first use, so static objects of any translation unit may register.
@@ -20,18 +21,28 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-void RuntimeBoundary::OnReset(std::function<void()> reset) {
+RuntimeBoundary::ResetId RuntimeBoundary::OnReset(std::function<void()> reset) {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
-    r.resets.push_back(std::move(reset));
+    const ResetId id = r.next++;
+    r.resets.emplace_back(id, std::move(reset));
+    return id;
+}
+
+void RuntimeBoundary::Forget(ResetId id) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.resets, [id](const auto& entry) { return entry.first == id; });
 }
 
 void RuntimeBoundary::ResetAll() {
     Registry& r = TheRegistry();
     std::vector<std::function<void()>> resets;
     {
+        // Run outside the lock: a reset may register or forget others.
         std::lock_guard lock(r.mutex);
-        resets = r.resets;
+        resets.reserve(r.resets.size());
+        for (const auto& entry : r.resets) resets.push_back(entry.second);
     }
     for (const auto& reset : resets) reset();
 }

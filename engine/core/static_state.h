@@ -8,8 +8,13 @@
 // runtime runs every reset when it is created and again when it is destroyed.
 //
 // StaticEvent<Args...> is an Event meant for static storage: its handlers are dropped at
-// both runtime boundaries. Declare static events of game code with it.
+// both runtime boundaries. Declare static events of game code with it. (One that dies early,
+// a test's local one say, takes its reset with it.)
+//
+// What resets here is state, not data: a process-wide cache of immutable things (synthesised
+// sound clips, say) may outlive runtimes, as nothing a runtime does can change it.
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/event.h"
@@ -18,9 +23,11 @@ namespace hex {
 
 class RuntimeBoundary {
 public:
-    // Registers `reset` for the rest of the process. Thread-safe; usually called from a
-    // static object's constructor.
-    static void OnReset(std::function<void()> reset);
+    using ResetId = std::uint64_t;
+    // Registers `reset` for the rest of the process (or until Forget). Thread-safe; usually
+    // called from a static object's constructor or on first use.
+    static ResetId OnReset(std::function<void()> reset);
+    static void Forget(ResetId id);
     // Runs every registered reset, in registration order (the runtime calls it).
     static void ResetAll();
 };
@@ -29,9 +36,12 @@ template <class... Args>
 class StaticEvent final : public Event<Args...> {
 public:
     // `name` must outlive the event (a string literal); named events are traced.
-    explicit StaticEvent(const char* name = nullptr) : Event<Args...>(name) {
-        RuntimeBoundary::OnReset([this] { this->RemoveAll(); });
-    }
+    explicit StaticEvent(const char* name = nullptr)
+        : Event<Args...>(name), m_reset(RuntimeBoundary::OnReset([this] { this->RemoveAll(); })) {}
+    ~StaticEvent() { RuntimeBoundary::Forget(m_reset); }
+
+private:
+    RuntimeBoundary::ResetId m_reset;
 };
 
 }  // namespace hex

@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/phase_order.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_detour.h"
 #include "engine/nav/nav_mesh.h"
@@ -169,7 +170,7 @@ NavigationWorld::NavigationWorld(Runtime& runtime, NavigationSettings settings)
     m_settings.initialAgentCapacity = std::max(1, m_settings.initialAgentCapacity);
     m_impl->filter.setIncludeFlags(k_walkableFlag);
     m_impl->filter.setExcludeFlags(0);
-    m_hook = runtime.AddHook(Phase::AfterUpdate, k_hookPriority, [this] { Update(m_runtime.time().deltaTime); });
+    m_hook = runtime.AddHook(Phase::AfterUpdate, phase_order::k_crowd, [this] { Update(m_runtime.time().deltaTime); });
     m_sceneLoadedEvent = &SceneManager::sceneLoaded();
     m_sceneLoaded = m_sceneLoadedEvent->Add([this](const std::string&) { EnsureBuilt(); });
 }

@@ -13,8 +13,8 @@
 // it at once. So a scene that declares a surface has its mesh when its first frame starts.
 // A rebuild re-places every agent at its current position and asks again for its path.
 //
-// Frame. The crowd runs in Phase::AfterUpdate at k_hookPriority (-100, before the normal
-// tween pass at 0): agents whose transforms were moved by something else since the last
+// Frame. The crowd runs in Phase::AfterUpdate at phase_order::k_crowd (before the
+// animators and the normal tween pass): agents whose transforms were moved by something else since the last
 // frame are moved there, the crowd steps by the frame's scaled delta (nothing moves while
 // time is stopped), and each agent writes its transform (see NavMeshAgent).
 //
@@ -83,8 +83,6 @@ struct NavMeshBuildReport {
 
 class NavigationWorld final : public Service {
 public:
-    static constexpr int k_hookPriority = -100;
-
     explicit NavigationWorld(Runtime& runtime, NavigationSettings settings = {});
     NavigationWorld(const NavigationWorld&) = delete;
     NavigationWorld& operator=(const NavigationWorld&) = delete;

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/core/log.h"
+#include "engine/core/phase_order.h"
 #include "engine/platform/input.h"
 #include "engine/physics/world_impl.h"
 #include "engine/render/camera.h"
@@ -321,9 +322,9 @@ void PhysicsWorld::Impl::ForgetExitsOf(const Collider& collider) {
 // PhysicsWorld
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : m_runtime(runtime), m_impl(std::make_unique<Impl>()) {
-    m_stepHook = runtime.AddHook(Phase::FixedStep, k_fixedStepPriority,
+    m_stepHook = runtime.AddHook(Phase::FixedStep, phase_order::k_physicsStep,
                                  [this] { Simulate(m_runtime.time().fixedDeltaTime); });
-    m_pointerHook = runtime.AddHook(Phase::Input, k_pointerHookPriority, [this] { PointerPress(); });
+    m_pointerHook = runtime.AddHook(Phase::Input, phase_order::k_physicsPress, [this] { PointerPress(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -23,11 +23,11 @@
 // one of them is on a body (kinematic triggers meet each other and static colliders). Layer
 // changes re-filter the pairs at the next step.
 //
-// Pointer presses: in Phase::Input (priority k_pointerHookPriority, after the Input service)
-// a press of the primary pointer that the pointer blocker does not claim is cast from the
-// main camera through the pointer (the camera's culling mask without "Ignore Raycast",
-// triggers included, up to the far plane); every enabled behaviour of the object of the
-// first collider hit gets OnPointerDownOnCollider.
+// Pointer presses: in Phase::Input (phase_order::k_physicsPress, after Input and the UI's
+// event system) a press of the primary pointer that the pointer blocker does not claim is
+// cast from the main camera through the pointer (the camera's culling mask without "Ignore
+// Raycast", triggers included, up to the far plane); every enabled behaviour of the object of
+// the first collider hit gets OnPointerDownOnCollider.
 
 #include <functional>
 #include <memory>
@@ -47,9 +47,6 @@ class Rigidbody;
 
 class PhysicsWorld final : public Service {
 public:
-    static constexpr int k_fixedStepPriority = 0;
-    static constexpr int k_pointerHookPriority = -900;
-
     explicit PhysicsWorld(Runtime& runtime);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

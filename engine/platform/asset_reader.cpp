@@ -99,6 +99,11 @@ void Fail(const std::string& file, std::string_view path, std::string_view messa
         text += ": ";
     }
     text += message;
+    // One line, whatever the data holds: file names, keys and parser messages come from files
+    // (a NUL would even cut the C string short).
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    }
     throw AssetError(text);
 }
 
@@ -204,6 +209,102 @@ std::string ElementPath(const std::string& path, std::size_t index) {
 }
 
 }  // namespace asset_detail
+
+namespace {
+
+// nlohmann prefixes its messages with "[json.exception.parse_error.101] "; the id means
+// nothing to a designer.
+std::string_view WithoutExceptionId(std::string_view message) {
+    if (!message.starts_with('[')) return message;
+    const std::size_t end = message.find("] ");
+    return end == std::string_view::npos ? message : message.substr(end + 2);
+}
+
+// Walks the text again, building nothing, to find the field where the parser stopped, since
+// some of its exceptions (a number too large) carry neither a position nor a field.
+class FailureLocator final : public json::json_sax_t {
+public:
+    bool null() override { return Element(); }
+    bool boolean(bool) override { return Element(); }
+    bool number_integer(number_integer_t) override { return Element(); }
+    bool number_unsigned(number_unsigned_t) override { return Element(); }
+    bool number_float(number_float_t, const string_t&) override { return Element(); }
+    bool string(string_t&) override { return Element(); }
+    bool binary(binary_t&) override { return Element(); }
+    bool start_object(std::size_t) override {
+        m_stack.push_back({});
+        return true;
+    }
+    bool key(string_t& name) override {
+        m_stack.back().key = name;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override {
+        m_stack.push_back(Level{.array = true, .key = {}, .index = 0});
+        return true;
+    }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string& token, const json::exception& error) override {
+        m_failed = true;
+        m_id = error.id;
+        // As Describe shows long strings: enough to find it in the file.
+        constexpr std::size_t k_maxTokenBytes = 40;
+        m_token = token.size() <= k_maxTokenBytes ? token : token.substr(0, k_maxTokenBytes) + "...";
+        for (const Level& level : m_stack) {
+            if (level.array) {
+                m_path = asset_detail::ElementPath(m_path, level.index);
+            } else if (!level.key.empty()) {
+                m_path = m_path.empty() ? level.key : m_path + "." + level.key;
+            }
+        }
+        return false;
+    }
+
+    bool failed() const { return m_failed; }
+    int id() const { return m_id; }
+    const std::string& path() const { return m_path; }
+    const std::string& token() const { return m_token; }
+
+private:
+    struct Level {
+        bool array = false;
+        std::string key;        // objects: the key whose value is being read
+        std::size_t index = 0;  // arrays: the element being read
+    };
+    bool Element() {
+        if (!m_stack.empty() && m_stack.back().array) ++m_stack.back().index;
+        return true;
+    }
+    bool Close() {
+        m_stack.pop_back();
+        return Element();
+    }
+
+    std::vector<Level> m_stack;
+    bool m_failed = false;
+    int m_id = 0;
+    std::string m_path, m_token;
+};
+
+}  // namespace
+
+json ParseAsset(std::string_view text, const std::string& file) {
+    try {
+        return json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& error) {
+        // Syntax: nlohmann's message carries the line and column.
+        asset_detail::Fail(file, "", WithoutExceptionId(error.what()));
+    } catch (const json::exception& error) {
+        FailureLocator locator;
+        json::sax_parse(text, &locator, json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
+        constexpr int k_numberOverflow = 406;
+        if (locator.failed() && locator.id() == k_numberOverflow) {
+            asset_detail::Fail(file, locator.path(), "expected finite number, got " + locator.token());
+        }
+        asset_detail::Fail(file, locator.failed() ? locator.path() : "", WithoutExceptionId(error.what()));
+    }
+}
 
 AssetReader::AssetReader(const json& object, std::string file, std::string path)
     : m_node(std::make_shared<Node>()) {

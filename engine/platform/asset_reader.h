@@ -34,6 +34,9 @@
 //       return k_modeNames;
 //   }
 //
+// Parsing: ParseAsset turns an asset's text into the JSON the readers take, with the parser's
+// failures as AssetErrors too (see below), so every problem of a file is one line naming it.
+//
 // Errors are hex::AssetError. After a throw the value being read may be partly assigned; a load
 // that throws is meant to be abandoned. The JSON must outlive every reader made from it.
 
@@ -54,11 +57,19 @@
 
 namespace hex {
 
-// A missing, unreadable or malformed asset. what() is one line that starts with the file name.
+// A missing, unreadable or malformed asset. what() is one line that starts with the file name
+// (control characters from names or data show as '?').
 class AssetError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Parses the text of the asset `file` (comments allowed). Every parser failure is an
+// AssetError naming the file: a syntax error with its line and column
+//   "bad.json: parse error at line 3, column 8: syntax error while parsing value - ..."
+// and a number the parser cannot hold (beyond a double's range) with the field it stands in
+//   "levels.json: Levels.Items[3].Speed: expected finite number, got 1e400"
+nlohmann::json ParseAsset(std::string_view text, const std::string& file);
 
 template <class E>
 struct AssetEnumName {

@@ -3,12 +3,13 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/core/phase_order.h"
 
 namespace hex {
 
 MainThreadDispatcher::MainThreadDispatcher(Runtime& runtime)
     : m_runtime(runtime), m_mainThread(std::this_thread::get_id()) {
-    m_hook = runtime.AddHook(Phase::Input, -500, [this] { Run(); });
+    m_hook = runtime.AddHook(Phase::Input, phase_order::k_dispatcher, [this] { Run(); });
 }
 
 MainThreadDispatcher::~MainThreadDispatcher() { m_runtime.RemoveHook(m_hook); }

@@ -1,12 +1,13 @@
 #include "engine/platform/input.h"
 
+#include "engine/core/phase_order.h"
 #include "engine/core/trace.h"
 
 namespace hex {
 
 Input::Input(Runtime& runtime) : m_runtime(runtime) {
     // Before everything else of the input phase: the UI event system reads this state.
-    m_hook = runtime.AddHook(Phase::Input, -1000, [this] { Apply(); });
+    m_hook = runtime.AddHook(Phase::Input, phase_order::k_input, [this] { Apply(); });
 }
 
 Input::~Input() { m_runtime.RemoveHook(m_hook); }

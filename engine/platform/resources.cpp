@@ -48,14 +48,6 @@ std::string ReadWhole(const fs::path& path, std::string_view relativePath) {
     return text;
 }
 
-// nlohmann prefixes its messages with "[json.exception.parse_error.101] "; the id means
-// nothing to a designer.
-std::string_view WithoutExceptionId(std::string_view message) {
-    if (!message.starts_with('[')) return message;
-    const std::size_t end = message.find("] ");
-    return end == std::string_view::npos ? message : message.substr(end + 2);
-}
-
 }  // namespace
 
 Resources::Resources(std::filesystem::path root) : m_root(std::move(root)) {}
@@ -110,13 +102,7 @@ nlohmann::json Resources::LoadJson(std::string_view relativePath) const {
     }
     if (status.type() == fs::file_type::directory) Fail(relativePath, "is a folder, not a file");
 
-    const std::string text = ReadWhole(path, relativePath);
-    try {
-        return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true,
-                                     /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& error) {
-        Fail(relativePath, WithoutExceptionId(error.what()));
-    }
+    return ParseAsset(ReadWhole(path, relativePath), std::string(relativePath));
 }
 
 bool Resources::Exists(std::string_view relativePath) const {

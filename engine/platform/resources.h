@@ -31,7 +31,8 @@ public:
 
     // Reads and parses one asset. Comments (// and /* */) are allowed in asset files.
     // Throws AssetError, one line starting with `relativePath`, when the name is refused, the
-    // file is missing or unreadable, or it does not parse (with line and column).
+    // file is missing or unreadable, or it does not parse (ParseAsset: line and column, or the
+    // field of a number too large).
     nlohmann::json LoadJson(std::string_view relativePath) const;
 
     // True when the asset exists as a regular file; false for refused names.

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/phase_order.h"
 #include "engine/platform/application.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
@@ -32,7 +33,7 @@ Window* Window::Find() {
 
 Window::Window(Runtime& runtime, std::shared_ptr<NativeWindow> native)
     : m_runtime(runtime), m_native(std::move(native)) {
-    m_hook = runtime.AddHook(Phase::Input, k_pumpPriority, [this] { PumpEvents(); });
+    m_hook = runtime.AddHook(Phase::Input, phase_order::k_windowEvents, [this] { PumpEvents(); });
     UpdateResolution();
 }
 

@@ -13,8 +13,8 @@
 //   (Application::SetPaused(true)); regaining both resumes it.
 // - Close: closing the window (or the system's quit request) calls Application::Quit().
 //
-// Events are pumped once per frame in Phase::Input at k_pumpPriority, before Input applies
-// its queue (-1000), so a click reaches the game in the frame it was read.
+// Events are pumped once per frame in Phase::Input at phase_order::k_windowEvents, before
+// Input applies its queue, so a click reaches the game in the frame it was read.
 //
 // Offscreen windows (WindowConfig::offscreen) use the windowing system's offscreen driver
 // (EGL with a software rasteriser when there is no GPU): no display is needed, nothing is
@@ -48,8 +48,6 @@ class NativeWindow;
 
 class Window final : public Service {
 public:
-    static constexpr int k_pumpPriority = -2000;
-
     // Opens a window and a GL 3.3 core context. Null, with a one-line reason in `error`,
     // when it cannot (no display, no GL); nothing is left started then.
     static std::shared_ptr<NativeWindow> OpenNative(const WindowConfig& config, std::string* error = nullptr);

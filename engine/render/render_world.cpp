@@ -1,6 +1,7 @@
 #include "engine/render/render_world.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/phase_order.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
@@ -31,8 +32,8 @@ void NullRenderBackend::RenderFrame(RenderWorld& world) {
 
 RenderWorld::RenderWorld(Runtime& runtime, std::unique_ptr<RenderBackend> backend)
     : m_runtime(runtime), m_backend(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()) {
-    m_hooks.push_back(runtime.AddHook(Phase::AfterLateUpdate, k_particleHookPriority, [this] { AdvanceParticles(); }));
-    m_hooks.push_back(runtime.AddHook(Phase::Render, k_renderHookPriority, [this] { Render(); }));
+    m_hooks.push_back(runtime.AddHook(Phase::AfterLateUpdate, phase_order::k_particles, [this] { AdvanceParticles(); }));
+    m_hooks.push_back(runtime.AddHook(Phase::Render, phase_order::k_renderFrame, [this] { Render(); }));
     // Components enabled before the world existed join now.
     for (Renderer* r : runtime.FindObjectsOfType<Renderer>()) {
         if (r->isActiveAndEnabled()) Add(*r, r->m_slot);

@@ -5,9 +5,9 @@
 // systems each frame, and hands the frame to a RenderBackend.
 //
 // Frame:
-//   Phase::AfterLateUpdate, priority k_particleHookPriority (after the late tweens, so
+//   Phase::AfterLateUpdate, phase_order::k_particles (after the late tweens, so
 //     emitters have their final pose): every playing particle system advances by its delta.
-//   Phase::Render, priority k_renderHookPriority: backend().RenderFrame(*this).
+//   Phase::Render, phase_order::k_renderFrame: backend().RenderFrame(*this).
 //
 // The backend decides what each renderer's isVisible() reads. The default NullRenderBackend
 // draws nothing and culls every registered renderer against Camera::main(): visible when the
@@ -96,9 +96,6 @@ public:
 
 class RenderWorld final : public Service {
 public:
-    static constexpr int k_particleHookPriority = 100;
-    static constexpr int k_renderHookPriority = 0;
-
     explicit RenderWorld(Runtime& runtime, std::unique_ptr<RenderBackend> backend = nullptr);
     RenderWorld(const RenderWorld&) = delete;
     RenderWorld& operator=(const RenderWorld&) = delete;

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/phase_order.h"
 #include "engine/core/trace.h"
 
 namespace hex {
@@ -18,13 +19,13 @@ TweenManager::TweenManager(Runtime& runtime) : m_runtime(runtime) {
     // A second manager (refused by the runtime, which then drops it) must not take over.
     if (!s_instance) s_instance = this;
     TimeState& t = runtime.time();
-    m_hooks.push_back(runtime.AddHook(Phase::AfterUpdate, k_hookPriority, [this, &t] {
+    m_hooks.push_back(runtime.AddHook(Phase::AfterUpdate, phase_order::k_tweens, [this, &t] {
         Update(UpdateType::Normal, t.deltaTime, t.unscaledDeltaTime);
     }));
-    m_hooks.push_back(runtime.AddHook(Phase::AfterLateUpdate, k_hookPriority, [this, &t] {
+    m_hooks.push_back(runtime.AddHook(Phase::AfterLateUpdate, phase_order::k_lateTweens, [this, &t] {
         Update(UpdateType::Late, t.deltaTime, t.unscaledDeltaTime);
     }));
-    m_hooks.push_back(runtime.AddHook(Phase::AfterFixedStep, k_hookPriority, [this, &t] {
+    m_hooks.push_back(runtime.AddHook(Phase::AfterFixedStep, phase_order::k_fixedTweens, [this, &t] {
         Update(UpdateType::Fixed, t.fixedDeltaTime, t.fixedDeltaTime);
     }));
     m_destroyedToken = runtime.objectDestroyed().Add([this](Object& object) { OnObjectDestroyed(object); });

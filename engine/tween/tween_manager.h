@@ -8,7 +8,7 @@
 // taken into a sequence simply no longer matches its entry, which the next pass drops.
 //
 // Frame: the normal loop runs in Phase::AfterUpdate, the late loop in AfterLateUpdate and the
-// fixed loop in AfterFixedStep (hook priority k_hookPriority). A tween created before the
+// fixed loop in AfterFixedStep (phase_order::k_tweens, k_lateTweens, k_fixedTweens). A tween created before the
 // pass of its loop moves in that pass, by that frame's delta; one created during a pass
 // (from a tween callback) waits for the next one.
 //
@@ -36,8 +36,6 @@ namespace hex {
 
 class TweenManager final : public Service {
 public:
-    static constexpr int k_hookPriority = 0;
-
     explicit TweenManager(Runtime& runtime);
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
@@ -118,6 +116,10 @@ public:
     std::size_t Capacity() const { return m_coreChunks.size() * k_chunkSize; }
     // Grows the pool to at least `tweens` slots now, so later creation does not allocate.
     void Reserve(std::size_t tweens);
+    // What the engine reserves at start (Engine's constructor): more than a level makes, so
+    // the first level's tweens find a grown pool instead of growing it as they are made.
+    static constexpr std::size_t k_warmUpTweens = 4096;
+    void WarmUp() { Reserve(k_warmUpTweens); }
 
     // Plays one loop by the given deltas; the frame hooks call this, benchmarks may too.
     void Update(UpdateType type, float deltaTime, float unscaledDeltaTime);

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/phase_order.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
@@ -76,7 +77,7 @@ RaycastResult EventSystem::StoredRaycast::Get() const {
 }
 
 EventSystem::EventSystem(Runtime& runtime) : m_runtime(runtime) {
-    m_hook = runtime.AddHook(Phase::Input, k_inputHookPriority, [this] { Process(); });
+    m_hook = runtime.AddHook(Phase::Input, phase_order::k_uiEvents, [this] { Process(); });
 }
 
 EventSystem::~EventSystem() {

@@ -1,7 +1,7 @@
 #pragma once
 // EventSystem: routes the primary pointer (engine/platform/input.h) to the UI, each frame in
-// Phase::Input at k_inputHookPriority (-950): after Input applies the frame's pointer events
-// (-1000) and before physics casts an untaken press into the world (-900).
+// Phase::Input at phase_order::k_uiEvents: after Input applies the frame's pointer events
+// and before physics casts an untaken press into the world.
 //
 // What is under the pointer: the topmost raycast-target graphic of the topmost canvas
 // (UISystem::Raycast: drawing order reversed; groups that do not block raycasts let presses
@@ -39,7 +39,6 @@ class Graphic;
 
 class EventSystem final : public Service {
 public:
-    static constexpr int k_inputHookPriority = -950;
     static constexpr int k_defaultDragThreshold = 10;  // pixels at 160 dpi
 
     explicit EventSystem(Runtime& runtime);

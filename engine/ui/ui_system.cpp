@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/phase_order.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -50,7 +51,7 @@ bool SameContents(const UIDrawList& a, const UIDrawList& b) {
 }  // namespace
 
 UISystem::UISystem(Runtime& runtime) : m_runtime(runtime) {
-    m_hook = runtime.AddHook(Phase::Render, k_renderHookPriority, [this] { Rebuild(); });
+    m_hook = runtime.AddHook(Phase::Render, phase_order::k_uiLayout, [this] { Rebuild(); });
     // Canvases enabled before the system existed join now.
     for (Canvas* canvas : runtime.FindObjectsOfType<Canvas>()) {
         if (canvas->isActiveAndEnabled()) Add(*canvas);

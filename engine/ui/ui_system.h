@@ -2,8 +2,8 @@
 // UISystem: the UI module's engine service. It keeps the enabled canvases, lays them out and
 // builds their draw lists, and answers which graphic lies under a screen point.
 //
-// Every frame in Phase::Render, priority k_renderHookPriority (-100, before RenderWorld's
-// backend draws at 0, which reads drawLists()):
+// Every frame in Phase::Render, phase_order::k_uiLayout (before RenderWorld's backend
+// draws, which reads drawLists()):
 //   1. every root canvas writes its own rect (screen modes) and the walk of its hierarchy,
 //      in sibling order, settles each RectTransform against its parent (the layout pass),
 //      combines canvas groups, tells Selectables whether groups let them interact, and
@@ -46,8 +46,6 @@ class Transform;
 
 class UISystem final : public Service {
 public:
-    static constexpr int k_renderHookPriority = -100;
-
     explicit UISystem(Runtime& runtime);
     UISystem(const UISystem&) = delete;
     UISystem& operator=(const UISystem&) = delete;

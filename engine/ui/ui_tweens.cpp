@@ -56,6 +56,12 @@ Tween Fade(Graphic& graphic, float endAlpha, float duration) {
     return To(g, [g] { return g->alpha(); }, [g](float a) { g->SetAlpha(a); }, endAlpha, duration);
 }
 
+Tween GradientColor(Graphic& graphic, const Gradient& gradient, float duration) {
+    Graphic* g = &graphic;
+    return To(
+        g, [] { return 0.0f; }, [g, gradient](float t) { g->SetColor(gradient.Evaluate(t)); }, 1.0f, duration);
+}
+
 Tween Fade(CanvasGroup& group, float endAlpha, float duration) {
     CanvasGroup* c = &group;
     return To(c, [c] { return c->alpha(); }, [c](float a) { c->SetAlpha(a); }, endAlpha, duration);

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/render/gradient.h"
 #include "engine/tween/tween.h"
 
 namespace hex {
@@ -28,6 +29,9 @@ Tween FillAmount(Image& image, float end, float duration);
 // Graphic::color (not the selectable tint); Fade changes only its alpha.
 Tween Color(Graphic& graphic, const glm::vec4& end, float duration);
 Tween Fade(Graphic& graphic, float endAlpha, float duration);
+// Runs Graphic::color through the gradient from t = 0 to 1 over the duration (the gradient is
+// copied into the tween).
+Tween GradientColor(Graphic& graphic, const Gradient& gradient, float duration);
 Tween Fade(CanvasGroup& group, float endAlpha, float duration);
 
 }  // namespace hex::Tweens

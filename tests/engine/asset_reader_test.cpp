@@ -336,5 +336,60 @@ TEST(AssetReaderTest, ReaderNeedsAnObject) {
     }
 }
 
+// ParseAsset's message for `text`, or "" when it parses.
+std::string ParseError(const std::string& text) {
+    try {
+        ParseAsset(text, "levels.json");
+    } catch (const AssetError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(AssetReaderTest, NumbersTooLargeToParseNameTheirField) {
+    const std::string digits400 = "1" + std::string(400, '0');
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"({"Speed": 1e400})", "levels.json: Speed: expected finite number, got 1e400"},
+        {R"({"Speed": -1e400})", "levels.json: Speed: expected finite number, got -1e400"},
+        {R"({"Coins": )" + digits400 + "}",
+         "levels.json: Coins: expected finite number, got " + digits400.substr(0, 40) + "..."},
+        {R"({"Name": "a", "Tiles": [{"Height": 1}, {"Height": 2e308}]})",
+         "levels.json: Tiles[1].Height: expected finite number, got 2e308"},
+        // Values before it in nested arrays and objects, comments, and a key after a finished object.
+        {"{\"A\": {\"B\": [1, [2, 3], {\"C\": 4}]}, // note\n \"D\": [[0], [5, 1E999]]}",
+         "levels.json: D[1][1]: expected finite number, got 1E999"},
+        {"[1, 2, 1e400]", "levels.json: [2]: expected finite number, got 1e400"},
+        {"1e400", "levels.json: expected finite number, got 1e400"},
+        // Syntax errors keep the parser's position, on one line.
+        {R"({"Speed": 1e})", "levels.json: parse error at line 1, column 13: syntax error while parsing value - "
+                             "invalid number; expected '+', '-', or digit after exponent; last read: '1e}'"},
+        {"{\"a\":\n\"b", "levels.json: parse error at line 2, column 3: syntax error while parsing value - "
+                        "invalid string: missing closing quote; last read: '\"b'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseError(c.text), c.message) << c.text;
+
+    // The largest doubles still parse, and the reader judges them by the field's type.
+    const json data = ParseAsset(R"({"Gravity": 1.7976931348623157e308, "Speed": 1e300})", "levels.json");
+    Level level;
+    AssetReader reader(data, "levels.json");
+    reader.Field("Gravity", level.gravity);
+    EXPECT_EQ(level.gravity, 1.7976931348623157e308);
+    try {
+        reader.Field("Speed", level.speed);
+        ADD_FAILURE() << "1e300 read as a float";
+    } catch (const AssetError& error) {
+        EXPECT_STREQ(error.what(), "levels.json: Speed: expected number within float range, got 1e+300");
+    }
+}
+
+TEST(AssetReaderTest, MessagesStayOneLineWhateverTheKeys) {
+    Level level;
+    EXPECT_EQ(ReadError("{\"Co\\nins\": 1}", level), "levels.json: Co?ins: unknown field (did you mean \"Coins\"?)");
+}
+
 }  // namespace
 }  // namespace hex

@@ -44,19 +44,20 @@ Clip FromSamples(int frequency, std::vector<float> samples) {
 TEST(SynthTest, ClipsHaveTheirLengthAreAudibleBoundedAndRepeatable) {
     struct Case {
         const char* name;
-        std::function<Clip(int)> make;
+        synth::Sound sound;
+        std::function<Clip(int)> shared;
         double seconds;
     };
     const std::vector<Case> cases = {
-        {"click", synth::Click, 0.025},
-        {"pop", synth::Pop, 0.09},
-        {"splash", synth::Splash, 0.7},
-        {"music", synth::MusicLoop, synth::k_musicLoopSeconds},
+        {"click", synth::Sound::Click, synth::Click, 0.025},
+        {"pop", synth::Sound::Pop, synth::Pop, 0.09},
+        {"splash", synth::Sound::Splash, synth::Splash, 0.7},
+        {"music", synth::Sound::MusicLoop, synth::MusicLoop, synth::k_musicLoopSeconds},
     };
     for (const Case& c : cases) {
         for (const int rate : {44100, 48000}) {
             SCOPED_TRACE(::testing::Message() << c.name << " at " << rate);
-            const Clip clip = c.make(rate);
+            const Clip clip = synth::Render(c.sound, rate);
             ASSERT_TRUE(clip);
             EXPECT_EQ(clip->frequency(), rate);
             EXPECT_EQ(clip->samples(), std::lround(c.seconds * rate));
@@ -73,9 +74,35 @@ TEST(SynthTest, ClipsHaveTheirLengthAreAudibleBoundedAndRepeatable) {
             // No click at either end of a one-off sound, nor at the music's seam.
             EXPECT_LT(std::abs(s.front()), 0.02f);
             EXPECT_LT(std::abs(s.back()), 0.02f);
-            EXPECT_EQ(c.make(rate)->data(), s);
+            EXPECT_EQ(synth::Render(c.sound, rate)->data(), s);
+            // The shared clip is that render, made once: asked again, it is the same clip.
+            const Clip shared = c.shared(rate);
+            EXPECT_EQ(shared->data(), s);
+            EXPECT_EQ(c.shared(rate), shared);
         }
     }
+}
+
+// Threads asking at once for a clip nobody made yet all get the one clip, rendered once.
+TEST(SynthThreadTest, SharedClipsAreMadeOncePerSoundAndRateWhateverTheThread) {
+    constexpr int kThreads = 6;
+    constexpr int kRate = 11025;  // used by no other test, so the first render is in the race
+    std::vector<Clip> splashes(kThreads), clicks(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            splashes[static_cast<std::size_t>(t)] = synth::Splash(kRate);
+            clicks[static_cast<std::size_t>(t)] = synth::Click(kRate);
+        });
+    }
+    for (auto& th : threads) th.join();
+    ASSERT_TRUE(splashes.front());
+    for (int t = 1; t < kThreads; ++t) {
+        EXPECT_EQ(splashes[static_cast<std::size_t>(t)], splashes.front());
+        EXPECT_EQ(clicks[static_cast<std::size_t>(t)], clicks.front());
+    }
+    EXPECT_NE(synth::Splash(kRate * 2), splashes.front());
+    EXPECT_EQ(synth::Splash(kRate * 2)->frequency(), kRate * 2);
 }
 
 TEST(SynthTest, MusicLoopEndLeadsIntoItsStart) {

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "engine/core/event.h"
+#include "engine/core/runtime.h"
+#include "engine/core/static_state.h"
 #include "engine/core/trace.h"
 
 namespace hex {
@@ -95,6 +97,25 @@ TEST(EventTest, AddAndRemoveFromManyThreadsLoseNothing) {
     calls = 0;
     e.Raise();
     EXPECT_EQ(calls.load(), kThreads * kPerThread / 2);
+}
+
+TEST(EventTest, StaticEventDropsItsHandlersAtBothRuntimeBoundariesAndMayDieFirst) {
+    int calls = 0;
+    {
+        StaticEvent<int> e;
+        e.Add([&](int n) { calls += n; });
+        {
+            Runtime runtime(RuntimeConfig{.seed = 1, .seeded = true});
+            EXPECT_EQ(e.HandlerCount(), 0u);
+            e.Add([&](int n) { calls += n; });
+            e.Raise(1);
+        }
+        e.Raise(10);
+        EXPECT_EQ(e.HandlerCount(), 0u);
+    }
+    // The event is gone and took its reset along: the next boundary does not touch it.
+    Runtime runtime(RuntimeConfig{.seed = 1, .seeded = true});
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(EventTest, NamedEventWritesOneTraceLinePerRaiseWithItsArguments) {

@@ -15,6 +15,7 @@
 #include "engine/platform/dispatcher.h"
 #include "engine/platform/input.h"
 #include "engine/platform/prefs.h"
+#include "engine/tween/tweens.h"
 
 namespace hex {
 namespace {
@@ -109,6 +110,17 @@ TEST_F(PlatformTest, ApplicationKnowsItsDataFolderAndTheStoreLivesThere) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(Config().dataDir) / "prefs.sqlite3"));
     EXPECT_EQ(Application::productName(), "hexdrop");
     EXPECT_EQ(Application::targetFrameRate(), 60);
+}
+
+TEST_F(PlatformTest, TheEngineStartsWithALevelsWorthOfTweenSlots) {
+    TweenManager& tweens = engine.runtime().GetService<TweenManager>();
+    const std::size_t capacity = tweens.Capacity();
+    EXPECT_GE(capacity, TweenManager::k_warmUpTweens);
+    float sink = 0;
+    for (std::size_t i = 0; i < TweenManager::k_warmUpTweens; ++i) {
+        Tweens::To(nullptr, [&] { return sink; }, [&](float v) { sink = v; }, 1.0f, 1.0f);
+    }
+    EXPECT_EQ(tweens.Capacity(), capacity);  // the first level's tweens did not grow the pool
 }
 
 }  // namespace

@@ -29,13 +29,8 @@ protected:
     void Init() override { ++inits; }
 };
 
-class SingletonTest : public hex::testing::EngineTest {
-protected:
-    void TearDown() override {
-        EngineTest::TearDown();
-        Breeder::IsShuttingDown = false;
-    }
-};
+// The shutdown flag a test leaves set goes back to false with the next test's runtime.
+class SingletonTest : public hex::testing::EngineTest {};
 
 TEST_F(SingletonTest, TheSecondCopyDestroysItsObjectWithoutInitialising) {
     Radio* first = nullptr;

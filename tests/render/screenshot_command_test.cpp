@@ -54,7 +54,7 @@ TEST(DrawingFlagsTest, BadDrawingFlagsExitTwoWithOneLine) {
         {{"--screenshot", ""}, "hexdrop: --screenshot: expected a file name, got ''"},
         {{"--msaa", "3"}, "hexdrop: --msaa: expected 1, 2, 4 or 8, got '3'"},
         {{"--screenshot-every", "0", "d"}, "hexdrop: --screenshot-every: expected a whole number of 1 or more, got '0'"},
-        {{"--screenshot-every", "5", ""}, "hexdrop: --screenshot-every: expected a folder after N"},
+        {{"--screenshot-every", "5", ""}, "hexdrop: --screenshot-every: expected a folder after N (--screenshot-every 5 DIR)"},
     };
     for (const Case& c : cases) {
         const ParseResult r = Parse(c.args);

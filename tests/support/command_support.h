@@ -24,21 +24,26 @@ inline ParseResult Parse(std::vector<const char*> args) {
 struct ProcessResult {
     int exitCode;     // -1 when the child did not exit normally
     std::string err;  // everything it wrote to standard error
+    std::string out;  // and to standard output
 };
 
 // Runs the built binary with `args` (each passed as one word) under the extra environment
-// assignments in `env` (e.g. "SDL_VIDEODRIVER=dummy "); standard output is dropped.
+// assignments in `env` (e.g. "SDL_VIDEODRIVER=dummy "), capturing both outputs.
 inline ProcessResult RunHexdrop(const std::vector<std::string>& args, const std::string& env = "") {
-    const auto errPath =
-        std::filesystem::temp_directory_path() / ("hexdrop-test-stderr-" + std::to_string(::getpid()));
+    const auto base = std::filesystem::temp_directory_path() / ("hexdrop-test-" + std::to_string(::getpid()));
+    const auto errPath = base.string() + "-stderr", outPath = base.string() + "-stdout";
     std::string command = env + HEXDROP_BINARY;
     for (const auto& a : args) command += " '" + a + "'";
-    command += " 2>'" + errPath.string() + "' >/dev/null";
+    command += " 2>'" + errPath + "' >'" + outPath + "'";
     const int status = std::system(command.c_str());
-    std::ifstream in(errPath);
-    std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(errPath);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+    const auto slurp = [](const std::string& path) {
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::filesystem::remove(path);
+        return text;
+    };
+    std::string err = slurp(errPath);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::move(err), slurp(outPath)};
 }
 
 }  // namespace hexdrop::testing

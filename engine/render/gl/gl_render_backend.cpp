@@ -1,10 +1,12 @@
 #include "engine/render/gl/gl_render_backend.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -78,6 +80,7 @@ struct GpuMesh {
     std::uint32_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::vector<SubMesh> subMeshes;
+    bool queued = false;  // new or changed: waits in pendingMeshes for this pass's upload
 };
 
 struct GpuTexture {
@@ -118,7 +121,7 @@ struct DrawItem {
 };
 
 // A run of items drawn with one call.
-struct Batch {
+struct DrawBatch {
     std::uint32_t first = 0;  // in the sorted item list
     std::uint32_t count = 0;
     float depth = 0;
@@ -146,6 +149,27 @@ bool IsUnlitShader(const std::string& shader) {
     return shader.rfind("Unlit/", 0) == 0 || shader == "Sprites/Default" || shader == "Particles/Unlit" ||
            shader == "Line";
 }
+
+// What one frame draws, read once at its start (from the RenderWorld and the running
+// runtime), so the stages of the frame take their inputs instead of looking them up.
+struct FrameInputs {
+    int width = 0, height = 0;            // drawable pixels; nothing is drawn when either is 0
+    std::span<Renderer* const> renderers;  // every enabled renderer
+    std::span<Light* const> lights;
+    std::span<Camera* const> cameras;      // enabled cameras by depth
+    const RenderSettings* settings = nullptr;  // null: grey ambient, no fog, no sky
+    double time = 0;                       // game time in seconds (the water's swells)
+};
+
+// One camera as its pass reads it.
+struct CameraView {
+    gl::CameraBasis basis{};  // position and axes, for depth and camera-facing geometry
+    std::array<Plane, 6> frustum{};
+    std::uint32_t cullingMask = 0;
+    glm::mat4 viewProj{1.0f};
+    glm::vec4 background{0.0f};
+    bool first = false;  // the first camera clears colour (and draws the sky); later ones draw over it
+};
 
 }  // namespace
 
@@ -192,7 +216,7 @@ struct GLRenderBackend::Impl {
     // Frame scratch, kept between frames so steady state does not allocate.
     std::vector<DrawItem> items;
     std::vector<std::uint32_t> order;
-    std::vector<Batch> batches;
+    std::vector<DrawBatch> batches;
     std::vector<Instance> instanceScratch;
     std::vector<Instance> instances;
     std::vector<GeneratedVertex> generatedVertices;
@@ -223,7 +247,34 @@ struct GLRenderBackend::Impl {
     void UseProgram(const Program& program);
     void ApplyMaterial(const Program& program, const MaterialState& material, const Texture* textureOverride);
     void PointInstances(std::uint32_t firstInstance);
+
+    // A frame: GatherInputs (CPU), BeginFrame (GL: targets and state), DrawCamera for each
+    // camera, DrawUI and EndFrame (GL: resolve and present). A camera pass runs the stages
+    // Collect, Batch, BuildGeometry and Uniforms on the CPU (stats.prepareMs), and
+    // UploadResources and Submit, the only ones that call GL (stats.submitMs).
+    FrameInputs GatherInputs(RenderWorld& world);  // also gathers and orders the UI lists
+    void BeginFrame(const FrameInputs& in);
+    static CameraView ViewOf(const Camera& camera, bool first);
+    void DrawCamera(const FrameInputs& in, const CameraView& view);
+    // The visible renderers as draw items (one per mesh submesh) with their instance data;
+    // marks them visible. New or changed meshes are queued for UploadResources.
+    void Collect(const FrameInputs& in, const CameraView& view);
+    GpuMesh* Track(const std::shared_ptr<Mesh>& mesh);
+    // Queued meshes, and the textures the items draw with.
+    void UploadResources();
+    // Items in draw order, in runs drawn with one call.
+    void Batch();
+    // Instance data and world-space sprite, line and particle geometry in draw order.
+    void BuildGeometry(const CameraView& view);
+    // The camera's "Frame" uniform block: view, time, ambient, fog and lights.
+    static FrameBlock Uniforms(const FrameInputs& in, const CameraView& view);
+    // Uploads the pass's buffers, clears (and draws the sky), and draws the batches.
+    void Submit(const FrameInputs& in, const CameraView& view, const FrameBlock& frame);
     void DrawUI();
+    // Returns whether the frame goes to the window (then swapped, else flushed).
+    bool EndFrame(const FrameInputs& in);
+
+    std::vector<std::shared_ptr<Mesh>> pendingMeshes;  // Track's queue for this pass
 };
 
 namespace {
@@ -440,6 +491,7 @@ void GLRenderBackend::Impl::EnsureTargets(int width, int height) {
 GpuMesh* GLRenderBackend::Impl::Upload(const std::shared_ptr<Mesh>& mesh) {
     if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return nullptr;
     GpuMesh& gpu = meshes[mesh.get()];
+    gpu.queued = false;
     // The same address may hold a new mesh once the old one died.
     if (gpu.version == mesh->version() && !gpu.source.expired()) return &gpu;
     gpu.source = mesh;
@@ -646,65 +698,28 @@ int GLRenderBackend::height() const { return m_impl->targetHeight; }
 void GLRenderBackend::RenderFrame(RenderWorld& world) {
     Impl& s = *m_impl;
     s.stats = {};
-    const auto frameStart = CpuClock::Now();
-    s.window->MakeCurrent();
-    int width = 0, height = 0;
-    s.window->DrawableSize(width, height);
+    // Prepare: read the frame's inputs once; the stages below take them and nothing global.
+    auto mark = CpuClock::Now();
     for (Renderer* r : world.renderers()) SetVisible(*r, false);
-    if (width <= 0 || height <= 0) {
-        s.submittedUI.clear();
-        return;
-    }
-    s.EnsureTargets(width, height);
-    if (++s.frames % 300 == 0) s.CollectGarbage();
+    const FrameInputs inputs = s.GatherInputs(world);
+    s.stats.prepareMs += MillisecondsSince(mark);
+    if (inputs.width <= 0 || inputs.height <= 0) return;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo);
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // The world is y up, +z forward; the camera's view flips z, so faces that the engine
-    // winds towards the viewer appear clockwise on screen.
-    glFrontFace(GL_CW);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_TRUE);
-    s.blendState = -1;
-    s.boundProgram = 0;
-    s.boundMaterial = nullptr;
-    s.boundTexture = 0;
-    s.stats.submitMs += MillisecondsSince(frameStart);
+    mark = CpuClock::Now();
+    s.BeginFrame(inputs);
+    s.stats.submitMs += MillisecondsSince(mark);
 
-    std::vector<Camera*>& cameras = s.cameras;
-    Camera::GetAllCameras(cameras);
-    if (cameras.empty()) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
     bool first = true;
-    for (Camera* camera : cameras) {
-        DrawCamera(world, *camera, first);
+    for (const Camera* camera : inputs.cameras) {
+        s.DrawCamera(inputs, s.ViewOf(*camera, first));
         first = false;
     }
-    s.stats.cameras = static_cast<int>(cameras.size());
+    s.stats.cameras = static_cast<int>(inputs.cameras.size());
 
-    const auto uiStart = CpuClock::Now();
+    mark = CpuClock::Now();
     s.DrawUI();
-    if (s.drawFbo != s.resolveFbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.drawFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    const bool present = s.config.presentToWindow && !s.window->offscreen();
-    if (present) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindVertexArray(0);
-    s.stats.submitMs += MillisecondsSince(uiStart);
+    const bool present = s.EndFrame(inputs);
+    s.stats.submitMs += MillisecondsSince(mark);
     s.hasFrame = true;
     if (present) {
         s.window->Swap();
@@ -728,41 +743,152 @@ void GLRenderBackend::Impl::WatchFrameRate() {
     }
 }
 
-void GLRenderBackend::DrawCamera(RenderWorld& world, const Camera& camera, bool first) {
-    Impl& s = *m_impl;
-    auto mark = CpuClock::Now();
-    const Transform& camTransform = camera.transform();
-    const glm::vec3 camPos = camTransform.position();
-    const glm::vec3 camForward = camTransform.forward();
-    const std::array<Plane, 6> frustum = camera.FrustumPlanes();
-    const std::uint32_t mask = camera.cullingMask();
+// Frame ------------------------------------------------------------------------------------
 
-    // Collect ---------------------------------------------------------------------------
-    s.items.clear();
-    s.instanceScratch.clear();
-    for (Renderer* r : world.renderers()) {
-        if (!IsInView(*r, frustum, mask)) continue;
-        SetVisible(*r, true);
-        ++s.stats.visibleRenderers;
-        const float depth = glm::dot(r->bounds().center - camPos, camForward);
+FrameInputs GLRenderBackend::Impl::GatherInputs(RenderWorld& world) {
+    FrameInputs in;
+    window->DrawableSize(in.width, in.height);
+    if (in.width <= 0 || in.height <= 0) {
+        submittedUI.clear();  // nothing is drawn; the lists were for this frame only
+        return in;
+    }
+    in.renderers = world.renderers();
+    in.lights = world.lights();
+    Camera::GetAllCameras(cameras);
+    in.cameras = cameras;
+    if (const Runtime* runtime = Runtime::TryCurrent()) {
+        in.settings = runtime->FindService<RenderSettings>();
+        in.time = runtime->time().time;
+    }
+    uiLists.clear();
+    uiLists.insert(uiLists.end(), submittedUI.begin(), submittedUI.end());
+    submittedUI.clear();
+    if (uiSource) uiSource(uiLists);
+    std::erase(uiLists, nullptr);
+    SmallStableSort(uiLists.begin(), uiLists.end(),
+                    [](const UIDrawList* a, const UIDrawList* b) { return a->sortingOrder < b->sortingOrder; });
+    return in;
+}
+
+void GLRenderBackend::Impl::BeginFrame(const FrameInputs& in) {
+    window->MakeCurrent();
+    EnsureTargets(in.width, in.height);
+    if (++frames % 300 == 0) CollectGarbage();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+    glViewport(0, 0, in.width, in.height);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The world is y up, +z forward; the camera's view flips z, so faces that the engine
+    // winds towards the viewer appear clockwise on screen.
+    glFrontFace(GL_CW);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+    blendState = -1;
+    boundProgram = 0;
+    boundMaterial = nullptr;
+    boundTexture = 0;
+    if (in.cameras.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+bool GLRenderBackend::Impl::EndFrame(const FrameInputs& in) {
+    if (drawFbo != resolveFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+        glBlitFramebuffer(0, 0, in.width, in.height, 0, 0, in.width, in.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    const bool present = config.presentToWindow && !window->offscreen();
+    if (present) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, in.width, in.height, 0, 0, in.width, in.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    return present;
+}
+
+// Camera pass --------------------------------------------------------------------------------
+
+CameraView GLRenderBackend::Impl::ViewOf(const Camera& camera, bool first) {
+    const Transform& t = camera.transform();
+    CameraView view;
+    view.basis = gl::CameraBasis{t.position(), t.right(), t.up(), t.forward()};
+    view.frustum = camera.FrustumPlanes();
+    view.cullingMask = camera.cullingMask();
+    view.viewProj = camera.viewProjectionMatrix();
+    view.background = camera.backgroundColor();
+    view.first = first;
+    return view;
+}
+
+void GLRenderBackend::Impl::DrawCamera(const FrameInputs& in, const CameraView& view) {
+    auto mark = CpuClock::Now();
+    Collect(in, view);
+    stats.prepareMs += MillisecondsSince(mark);
+
+    mark = CpuClock::Now();
+    UploadResources();
+    stats.submitMs += MillisecondsSince(mark);
+
+    mark = CpuClock::Now();
+    Batch();
+    BuildGeometry(view);
+    const FrameBlock frame = Uniforms(in, view);
+    stats.prepareMs += MillisecondsSince(mark);
+
+    mark = CpuClock::Now();
+    Submit(in, view, frame);
+    stats.submitMs += MillisecondsSince(mark);
+}
+
+GpuMesh* GLRenderBackend::Impl::Track(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return nullptr;
+    GpuMesh& gpu = meshes[mesh.get()];
+    // The same address may hold a new mesh once the old one died.
+    const bool current = gpu.version == mesh->version() && !gpu.source.expired();
+    if (!current && !gpu.queued) {
+        gpu.queued = true;
+        pendingMeshes.push_back(mesh);
+    }
+    return &gpu;
+}
+
+void GLRenderBackend::Impl::Collect(const FrameInputs& in, const CameraView& view) {
+    items.clear();
+    instanceScratch.clear();
+    for (Renderer* r : in.renderers) {
+        if (!GLRenderBackend::IsInView(*r, view.frustum, view.cullingMask)) continue;
+        GLRenderBackend::SetVisible(*r, true);
+        ++stats.visibleRenderers;
+        const float depth = glm::dot(r->bounds().center - view.basis.position, view.basis.forward);
         const auto materials = r->sharedMaterials();
         if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             MeshFilter* filter = mr->meshFilter();
-            GpuMesh* gpu = filter ? s.Upload(filter->sharedMesh()) : nullptr;
+            if (!filter) continue;
+            const std::shared_ptr<Mesh>& mesh = filter->sharedMesh();
+            GpuMesh* gpu = Track(mesh);
             if (!gpu) continue;
             const glm::mat4& model = r->transform().localToWorldMatrix();
             const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
             Instance inst;
             for (int c = 0; c < 4; ++c) inst.model[c] = model[c];
             for (int c = 0; c < 3; ++c) inst.normal[c] = normal[c];
-            const auto instance = static_cast<std::uint32_t>(s.instanceScratch.size());
-            s.instanceScratch.push_back(inst);
-            for (std::size_t sub = 0; sub < gpu->subMeshes.size(); ++sub) {
-                if (gpu->subMeshes[sub].indexCount == 0) continue;
+            const auto instance = static_cast<std::uint32_t>(instanceScratch.size());
+            instanceScratch.push_back(inst);
+            const auto subMeshes = static_cast<std::size_t>(mesh->subMeshCount());
+            for (std::size_t sub = 0; sub < subMeshes; ++sub) {
+                if (mesh->GetSubMesh(static_cast<int>(sub)).indexCount == 0) continue;
                 const std::shared_ptr<Material>* material =
-                    materials.empty() ? &s.defaultMesh : &materials[std::min(sub, materials.size() - 1)];
-                if (!*material) material = &s.defaultMesh;
-                MaterialState* state = s.StateOf(*material);
+                    materials.empty() ? &defaultMesh : &materials[std::min(sub, materials.size() - 1)];
+                if (!*material) material = &defaultMesh;
+                MaterialState* state = StateOf(*material);
                 DrawItem item;
                 item.kind = ItemKind::Mesh;
                 item.material = state;
@@ -774,27 +900,27 @@ void GLRenderBackend::DrawCamera(RenderWorld& world, const Camera& camera, bool 
                 item.subMesh = static_cast<int>(sub);
                 item.renderer = r;
                 item.instance = instance;
-                s.items.push_back(item);
+                items.push_back(item);
             }
             continue;
         }
         DrawItem item;
-        const std::shared_ptr<Material>* fallback = &s.defaultParticles;
+        const std::shared_ptr<Material>* fallback = &defaultParticles;
         if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
             if (!sr->sprite()) continue;
             item.kind = ItemKind::Sprite;
             item.texture = sr->sprite()->texture().get();
-            fallback = &s.defaultSprite;
+            fallback = &defaultSprite;
         } else if (dynamic_cast<LineRenderer*>(r)) {
             item.kind = ItemKind::Line;
-            fallback = &s.defaultLine;
+            fallback = &defaultLine;
         } else if (dynamic_cast<ParticleSystemRenderer*>(r)) {
             item.kind = ItemKind::Particles;
         } else {
             continue;
         }
         const std::shared_ptr<Material>& material = materials.empty() || !materials.front() ? *fallback : materials.front();
-        MaterialState* state = s.StateOf(material);
+        MaterialState* state = StateOf(material);
         item.material = state;
         item.queue = state->queue;
         item.blend = state->blend;
@@ -805,24 +931,29 @@ void GLRenderBackend::DrawCamera(RenderWorld& world, const Camera& camera, bool 
         item.sortingOrder = r->sortingOrder();
         item.depth = depth;
         item.renderer = r;
-        s.items.push_back(item);
+        items.push_back(item);
     }
-    // Textures of sprites are uploaded before the draw loop looks them up by address.
-    for (const DrawItem& item : s.items) {
+}
+
+void GLRenderBackend::Impl::UploadResources() {
+    for (const std::shared_ptr<Mesh>& mesh : pendingMeshes) Upload(mesh);
+    pendingMeshes.clear();
+    // Textures are uploaded before the draw loop looks them up by address.
+    for (const DrawItem& item : items) {
         if (item.kind == ItemKind::Sprite) {
             const auto& sprite = static_cast<SpriteRenderer*>(item.renderer)->sprite();
-            s.TextureId(std::static_pointer_cast<const Texture>(sprite->texture()));
+            TextureId(std::static_pointer_cast<const Texture>(sprite->texture()));
         } else if (item.material->texture) {
-            s.TextureId(std::static_pointer_cast<const Texture>(item.material->texture));
+            TextureId(std::static_pointer_cast<const Texture>(item.material->texture));
         }
     }
+}
 
-    // Sort --------------------------------------------------------------------------------
-    s.order.resize(s.items.size());
-    for (std::uint32_t i = 0; i < s.order.size(); ++i) s.order[i] = i;
-    const auto& items = s.items;
+void GLRenderBackend::Impl::Batch() {
+    order.resize(items.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     const auto transparent = [](const DrawItem& d) { return d.queue >= RenderQueue::Transparent; };
-    std::sort(s.order.begin(), s.order.end(), [&](std::uint32_t ia, std::uint32_t ib) {
+    std::sort(order.begin(), order.end(), [&](std::uint32_t ia, std::uint32_t ib) {
         const DrawItem& a = items[ia];
         const DrawItem& b = items[ib];
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -836,76 +967,75 @@ void GLRenderBackend::DrawCamera(RenderWorld& world, const Camera& camera, bool 
         if (a.kind != b.kind) return a.kind < b.kind;
         return a.depth < b.depth;
     });
-    s.batches.clear();
-    for (std::uint32_t i = 0; i < s.order.size(); ++i) {
-        const DrawItem& item = items[s.order[i]];
-        if (!s.batches.empty()) {
-            Batch& last = s.batches.back();
-            if (SameBatch(items[s.order[last.first]], item)) {
+    batches.clear();
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        const DrawItem& item = items[order[i]];
+        if (!batches.empty()) {
+            DrawBatch& last = batches.back();
+            if (SameBatch(items[order[last.first]], item)) {
                 ++last.count;
                 continue;
             }
         }
-        s.batches.push_back(Batch{i, 1, item.depth});
+        batches.push_back(DrawBatch{i, 1, item.depth});
     }
     // Opaque groups go front to back by their nearest member; within one queue and sorting
     // order the groups are independent, so this keeps the early depth rejection. Ties keep
     // the order the batches were made in (`first` is unique), without stable_sort's buffer.
-    std::sort(s.batches.begin(), s.batches.end(), [&](const Batch& a, const Batch& b) {
-        const DrawItem& x = items[s.order[a.first]];
-        const DrawItem& y = items[s.order[b.first]];
+    std::sort(batches.begin(), batches.end(), [&](const DrawBatch& a, const DrawBatch& b) {
+        const DrawItem& x = items[order[a.first]];
+        const DrawItem& y = items[order[b.first]];
         if (x.queue != y.queue) return x.queue < y.queue;
         if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
         if (!transparent(x) && a.depth != b.depth) return a.depth < b.depth;
         return a.first < b.first;
     });
+}
 
-    // Emit instance and generated geometry in draw order ---------------------------------
-    s.instances.clear();
-    s.generatedVertices.clear();
-    s.generatedIndices.clear();
+void GLRenderBackend::Impl::BuildGeometry(const CameraView& view) {
+    instances.clear();
+    generatedVertices.clear();
+    generatedIndices.clear();
     Instance identity{};
     for (int c = 0; c < 4; ++c) identity.model[c] = glm::mat4(1.0f)[c];
     for (int c = 0; c < 3; ++c) identity.normal[c] = glm::mat3(1.0f)[c];
-    s.instances.push_back(identity);
-    const gl::CameraBasis basis{camPos, camTransform.right(), camTransform.up(), camForward};
-    for (Batch& batch : s.batches) {
-        const DrawItem& head = items[s.order[batch.first]];
+    instances.push_back(identity);
+    for (DrawBatch& batch : batches) {
+        const DrawItem& head = items[order[batch.first]];
         if (head.kind == ItemKind::Mesh) {
-            batch.instanceOffset = static_cast<std::uint32_t>(s.instances.size());
+            batch.instanceOffset = static_cast<std::uint32_t>(instances.size());
             for (std::uint32_t k = 0; k < batch.count; ++k) {
-                s.instances.push_back(s.instanceScratch[items[s.order[batch.first + k]].instance]);
+                instances.push_back(instanceScratch[items[order[batch.first + k]].instance]);
             }
             continue;
         }
-        batch.indexStart = static_cast<std::uint32_t>(s.generatedIndices.size());
+        batch.indexStart = static_cast<std::uint32_t>(generatedIndices.size());
         for (std::uint32_t k = 0; k < batch.count; ++k) {
-            Renderer* r = items[s.order[batch.first + k]].renderer;
+            Renderer* r = items[order[batch.first + k]].renderer;
             switch (head.kind) {
             case ItemKind::Sprite:
-                gl::AppendSprite(static_cast<const SpriteRenderer&>(*r), s.generatedVertices, s.generatedIndices);
+                gl::AppendSprite(static_cast<const SpriteRenderer&>(*r), generatedVertices, generatedIndices);
                 break;
             case ItemKind::Line:
-                gl::AppendLine(static_cast<const LineRenderer&>(*r), basis, s.generatedVertices, s.generatedIndices);
+                gl::AppendLine(static_cast<const LineRenderer&>(*r), view.basis, generatedVertices, generatedIndices);
                 break;
             case ItemKind::Particles:
-                gl::AppendParticles(static_cast<const ParticleSystemRenderer&>(*r), basis, s.generatedVertices,
-                                    s.generatedIndices);
+                gl::AppendParticles(static_cast<const ParticleSystemRenderer&>(*r), view.basis, generatedVertices,
+                                    generatedIndices);
                 break;
             case ItemKind::Mesh:
                 break;
             }
         }
-        batch.indexCount = static_cast<std::uint32_t>(s.generatedIndices.size()) - batch.indexStart;
+        batch.indexCount = static_cast<std::uint32_t>(generatedIndices.size()) - batch.indexStart;
     }
+}
 
-    // Per-camera uniforms.
+FrameBlock GLRenderBackend::Impl::Uniforms(const FrameInputs& in, const CameraView& view) {
     FrameBlock frame{};
-    frame.viewProj = camera.viewProjectionMatrix();
-    const double time = Runtime::TryCurrent() ? Runtime::TryCurrent()->time().time : 0.0;
-    frame.cameraPos = glm::vec4(camPos, static_cast<float>(std::fmod(time, 3600.0)));
-    const RenderSettings* settings = Runtime::TryCurrent() ? Runtime::TryCurrent()->FindService<RenderSettings>() : nullptr;
-    if (settings) {
+    frame.viewProj = view.viewProj;
+    frame.cameraPos = glm::vec4(view.basis.position, static_cast<float>(std::fmod(in.time, 3600.0)));
+    if (const RenderSettings* settings = in.settings) {
         if (settings->ambientMode() == AmbientMode::Trilight) {
             frame.ambientSky = glm::vec4(Linear(settings->ambientSkyColor()), 1);
             frame.ambientEquator = glm::vec4(Linear(settings->ambientEquatorColor()), 1);
@@ -922,7 +1052,7 @@ void GLRenderBackend::DrawCamera(RenderWorld& world, const Camera& camera, bool 
         frame.ambientSky = frame.ambientEquator = frame.ambientGround = glm::vec4(0.2f, 0.2f, 0.2f, 1);
     }
     int directional = 0, point = 0;
-    for (const Light* light : world.lights()) {
+    for (const Light* light : in.lights) {
         const glm::vec3 color = Linear(light->color()) * light->intensity();
         if (light->type() == LightType::Directional) {
             if (directional == gl::k_maxDirectionalLights) continue;
@@ -935,11 +1065,11 @@ void GLRenderBackend::DrawCamera(RenderWorld& world, const Camera& camera, bool 
         }
     }
     frame.counts = glm::ivec4(directional, point, 0, 0);
-    s.stats.prepareMs += MillisecondsSince(mark);
+    return frame;
+}
 
-    // Submit ------------------------------------------------------------------------------
-    mark = CpuClock::Now();
-    glBindBuffer(GL_UNIFORM_BUFFER, s.frameUbo);
+void GLRenderBackend::Impl::Submit(const FrameInputs& in, const CameraView& view, const FrameBlock& frame) {
+    glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &frame);
 
     const auto upload = [](GLenum target, GLuint buffer, GLsizeiptr& capacity, const void* data, std::size_t bytes) {
@@ -954,20 +1084,20 @@ void GLRenderBackend::DrawCamera(RenderWorld& world, const Camera& camera, bool 
         }
         if (size > 0) glBufferSubData(target, 0, size, data);
     };
-    upload(GL_ARRAY_BUFFER, s.instanceVbo, s.instanceCapacity, s.instances.data(), s.instances.size() * sizeof(Instance));
-    if (!s.generatedIndices.empty()) {
-        glBindVertexArray(s.generatedVao);
-        upload(GL_ARRAY_BUFFER, s.generatedVbo, s.generatedVboCapacity, s.generatedVertices.data(),
-               s.generatedVertices.size() * sizeof(GeneratedVertex));
-        upload(GL_ELEMENT_ARRAY_BUFFER, s.generatedIbo, s.generatedIboCapacity, s.generatedIndices.data(),
-               s.generatedIndices.size() * sizeof(std::uint32_t));
-        s.PointInstances(0);
+    upload(GL_ARRAY_BUFFER, instanceVbo, instanceCapacity, instances.data(), instances.size() * sizeof(Instance));
+    if (!generatedIndices.empty()) {
+        glBindVertexArray(generatedVao);
+        upload(GL_ARRAY_BUFFER, generatedVbo, generatedVboCapacity, generatedVertices.data(),
+               generatedVertices.size() * sizeof(GeneratedVertex));
+        upload(GL_ELEMENT_ARRAY_BUFFER, generatedIbo, generatedIboCapacity, generatedIndices.data(),
+               generatedIndices.size() * sizeof(std::uint32_t));
+        PointInstances(0);
     }
 
-    if (first) {
-        const Material* sky = settings && settings->skybox() ? settings->skybox().get() : nullptr;
+    if (view.first) {
+        const Material* sky = in.settings && in.settings->skybox() ? in.settings->skybox().get() : nullptr;
         bool drawSky = sky && sky->shader() == "Skybox/Gradient";
-        glm::vec4 bg = camera.backgroundColor();
+        glm::vec4 bg = view.background;
         if (drawSky && sky->GetColor("_GroundColor") == sky->GetColor("_HorizonColor") &&
             LooksBelowHorizonOnly(frame.viewProj)) {
             // Below the horizon the gradient is one colour here: a clear gives the same pixels
@@ -977,39 +1107,39 @@ void GLRenderBackend::DrawCamera(RenderWorld& world, const Camera& camera, bool 
         }
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
         glDepthMask(GL_TRUE);
-        s.blendState = -1;
+        blendState = -1;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (drawSky) {
-            glUseProgram(s.skyProgram);
-            s.boundProgram = s.skyProgram;
+            glUseProgram(skyProgram);
+            boundProgram = skyProgram;
             const glm::mat4 inverse = glm::inverse(frame.viewProj);
-            glUniformMatrix4fv(s.skyInverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
-            glUniform4fv(s.skyTop, 1, glm::value_ptr(glm::vec4(Linear(sky->GetColor("_SkyColor")), 1)));
-            glUniform4fv(s.skyHorizon, 1, glm::value_ptr(glm::vec4(Linear(sky->GetColor("_HorizonColor")), 1)));
-            glUniform4fv(s.skyBottom, 1, glm::value_ptr(glm::vec4(Linear(sky->GetColor("_GroundColor")), 1)));
-            glUniform1f(s.skyExponent, sky->HasProperty("_Exponent") ? std::max(0.01f, sky->GetFloat("_Exponent")) : 1.0f);
+            glUniformMatrix4fv(skyInverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+            glUniform4fv(skyTop, 1, glm::value_ptr(glm::vec4(Linear(sky->GetColor("_SkyColor")), 1)));
+            glUniform4fv(skyHorizon, 1, glm::value_ptr(glm::vec4(Linear(sky->GetColor("_HorizonColor")), 1)));
+            glUniform4fv(skyBottom, 1, glm::value_ptr(glm::vec4(Linear(sky->GetColor("_GroundColor")), 1)));
+            glUniform1f(skyExponent, sky->HasProperty("_Exponent") ? std::max(0.01f, sky->GetFloat("_Exponent")) : 1.0f);
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);
-            glBindVertexArray(s.emptyVao);
+            glBindVertexArray(emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glEnable(GL_CULL_FACE);
             glEnable(GL_DEPTH_TEST);
-            ++s.stats.drawCalls;
+            ++stats.drawCalls;
         }
     } else {
         glDepthMask(GL_TRUE);
-        s.blendState = -1;
+        blendState = -1;
         glClear(GL_DEPTH_BUFFER_BIT);
     }
 
     GLuint boundVao = 0;
     bool culling = true;
-    for (const Batch& batch : s.batches) {
-        const DrawItem& head = items[s.order[batch.first]];
-        const Impl::Program& program = head.material->program == gl::ProgramKind::Unlit ? s.unlit : s.lit;
-        s.UseProgram(program);
-        s.SetBlend(head.blend);
-        s.ApplyMaterial(program, *head.material, head.kind == ItemKind::Sprite ? head.texture : nullptr);
+    for (const DrawBatch& batch : batches) {
+        const DrawItem& head = items[order[batch.first]];
+        const Program& program = head.material->program == gl::ProgramKind::Unlit ? unlit : lit;
+        UseProgram(program);
+        SetBlend(head.blend);
+        ApplyMaterial(program, *head.material, head.kind == ItemKind::Sprite ? head.texture : nullptr);
         const bool wantCulling = head.kind == ItemKind::Mesh;
         if (wantCulling != culling) {
             culling = wantCulling;
@@ -1024,37 +1154,29 @@ void GLRenderBackend::DrawCamera(RenderWorld& world, const Camera& camera, bool 
                 glBindVertexArray(head.mesh->vao);
                 boundVao = head.mesh->vao;
             }
-            s.PointInstances(batch.instanceOffset);
+            PointInstances(batch.instanceOffset);
             const SubMesh& sub = head.mesh->subMeshes[static_cast<std::size_t>(head.subMesh)];
             glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                                     reinterpret_cast<void*>(static_cast<std::size_t>(sub.indexStart) * sizeof(std::uint32_t)),
                                     static_cast<GLsizei>(batch.count));
-            s.stats.triangles += static_cast<int>(sub.indexCount / 3 * batch.count);
+            stats.triangles += static_cast<int>(sub.indexCount / 3 * batch.count);
         } else {
             if (batch.indexCount == 0) continue;
-            if (boundVao != s.generatedVao) {
-                glBindVertexArray(s.generatedVao);
-                boundVao = s.generatedVao;
+            if (boundVao != generatedVao) {
+                glBindVertexArray(generatedVao);
+                boundVao = generatedVao;
             }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<std::size_t>(batch.indexStart) * sizeof(std::uint32_t)));
-            s.stats.triangles += static_cast<int>(batch.indexCount / 3);
+            stats.triangles += static_cast<int>(batch.indexCount / 3);
         }
-        ++s.stats.drawCalls;
+        ++stats.drawCalls;
     }
     if (!culling) glEnable(GL_CULL_FACE);
-    s.stats.submitMs += MillisecondsSince(mark);
 }
 
 void GLRenderBackend::Impl::DrawUI() {
-    uiLists.clear();
-    uiLists.insert(uiLists.end(), submittedUI.begin(), submittedUI.end());
-    submittedUI.clear();
-    if (uiSource) uiSource(uiLists);
-    std::erase(uiLists, nullptr);
     if (uiLists.empty()) return;
-    SmallStableSort(uiLists.begin(), uiLists.end(),
-                    [](const UIDrawList* a, const UIDrawList* b) { return a->sortingOrder < b->sortingOrder; });
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -51,7 +51,9 @@
 // Cost: no allocation per frame once buffers have grown to the scene's size. stats()
 // reports the CPU time of the last frame (the calling thread's own, so waiting for the GPU
 // does not count; a software rasteriser's work on this thread does), split into preparing
-// (culling, sorting, filling buffers) and submitting (GL calls, up to the final flush / swap).
+// (reading the frame's inputs, culling, sorting, batching, filling instance, vertex and
+// uniform data: no GL call) and submitting (every GL call: uploads, state, draws, resolve,
+// up to the final flush / swap).
 
 #include <cstdint>
 #include <functional>
@@ -85,8 +87,8 @@ struct GLRendererStats {
     int drawCalls = 0;
     int triangles = 0;
     int uiLists = 0;
-    double prepareMs = 0;  // CPU: culling, sorting, instance and vertex data
-    double submitMs = 0;   // CPU: GL calls up to the flush / swap
+    double prepareMs = 0;  // CPU, no GL: inputs, culling, sorting, batching, instance, vertex and uniform data
+    double submitMs = 0;   // CPU inside GL calls, up to the flush / swap
     double cpuMs() const { return prepareMs + submitMs; }
 };
 
@@ -124,7 +126,6 @@ public:
 private:
     struct Impl;
     explicit GLRenderBackend(std::unique_ptr<Impl> impl);
-    void DrawCamera(RenderWorld& world, const class Camera& camera, bool first);
 
     std::unique_ptr<Impl> m_impl;
 };

@@ -49,6 +49,10 @@ protected:
     fs::path File() const { return m_folder.Path() / "prefs.sqlite3"; }
 };
 
+// The tests where the sync worker runs beside the caller (CI runs *ThreadTest suites under the
+// thread sanitizer).
+using KeyValueStoreThreadTest = KeyValueStoreTest;
+
 TEST_F(KeyValueStoreTest, EveryKindRoundTripsExactlyAndSurvivesReopening) {
     const std::vector<std::pair<std::string, int>> ints = {
         {"zero", 0}, {"min", std::numeric_limits<int>::min()},
@@ -180,7 +184,7 @@ TEST_F(KeyValueStoreTest, FileIsWalWithNormalSyncAndRowsCarryTheirKindAndCommitC
               (std::vector<std::vector<std::string>>{{"3"}}));
 }
 
-TEST_F(KeyValueStoreTest, SyncPointCheckpointsTheLogAndKeepsASnapshot) {
+TEST_F(KeyValueStoreThreadTest, SyncPointCheckpointsTheLogAndKeepsASnapshot) {
     KeyValueStore store(m_folder.Path());
     ASSERT_TRUE(store.SetInt("level", 4));
     ASSERT_TRUE(fs::exists(m_folder.Path() / "prefs.sqlite3-wal"));
@@ -205,7 +209,7 @@ TEST_F(KeyValueStoreTest, SyncPointCheckpointsTheLogAndKeepsASnapshot) {
     EXPECT_EQ(store.GetInt("level"), 5);
 }
 
-TEST_F(KeyValueStoreTest, LogStartsOverAfterEachSyncPointInsteadOfGrowing) {
+TEST_F(KeyValueStoreThreadTest, LogStartsOverAfterEachSyncPointInsteadOfGrowing) {
     KeyValueStore store(m_folder.Path());
     const std::string value(3000, 'v');  // about one page per commit, plus the counter's
     for (int level = 0; level < 20; ++level) {
@@ -270,7 +274,7 @@ private:
     bool m_held = false;
 };
 
-TEST_F(KeyValueStoreTest, SyncPointRunsOffTheCallingThreadWhichKeepsReadingAndWriting) {
+TEST_F(KeyValueStoreThreadTest, SyncPointRunsOffTheCallingThreadWhichKeepsReadingAndWriting) {
     KeyValueStore store(m_folder.Path());
     ASSERT_TRUE(store.SetInt("coins", 10));
 
@@ -359,7 +363,7 @@ TEST_F(KeyValueStoreTest, NaNIsRefusedAndTheOldValueKept) {
     EXPECT_EQ(store.GetFloat("volume"), 0.5f);
 }
 
-TEST_F(KeyValueStoreTest, ValueWhoseSetterReturnedSurvivesSigkill) {
+TEST_F(KeyValueStoreThreadTest, ValueWhoseSetterReturnedSurvivesSigkill) {
     const std::string report = RunAndKill([&] {
         KeyValueStore store(m_folder.Path());
         // The sync point starts the log over, so the later commits overwrite the start of an

@@ -102,6 +102,8 @@ void GameManagerBase::LevelFailedNoContinue() {
     SetGameState(eGameState::GameOver);
     if (StorageManager* storage = Storage()) storage->SetGameOverSessionAttempts(storage->GameOverSessionAttempts() + 1);
     OnLevelFailedNoContinue.Raise();
+    // After the handlers, which save the level's outcome; runs off the main thread.
+    hex::Prefs::Sync(hex::SyncPoint::LevelEnd);
 }
 
 void GameManagerBase::LevelContinue() {
@@ -114,6 +116,7 @@ void GameManagerBase::LevelCompleted() {
     SetGameState(eGameState::Finished);
     if (StorageManager* storage = Storage()) storage->SetGameWonSessionAttempts(storage->GameWonSessionAttempts() + 1);
     OnLevelCompleted.Raise();
+    hex::Prefs::Sync(hex::SyncPoint::LevelEnd);
 }
 
 void GameManagerBase::Reset(GameEvent& resetEvent) {

@@ -21,8 +21,10 @@ constexpr std::string_view k_IsVibrationOn = "IsVibrationOn";
 constexpr std::string_view k_TotalVideosWatched = "TotalVideosWatched";
 constexpr std::string_view k_TotalInterstitialsWatched = "TotalInterstitialsWatched";
 
+// A write that fails is reported by the store itself (on stderr even with logging off) and
+// leaves the old value readable; the setters below raise their events only for stored values.
 int GetInt(std::string_view key, int fallback) { return hex::Prefs::GetInt(key, fallback); }
-void SetInt(std::string_view key, int v) { hex::Prefs::SetInt(key, v); }
+bool SetInt(std::string_view key, int v) { return hex::Prefs::SetInt(key, v); }
 bool GetBool(std::string_view key, bool fallback) { return hex::Prefs::GetInt(key, fallback ? 1 : 0) == 1; }
 void SetBool(std::string_view key, bool v) { hex::Prefs::SetInt(key, v ? 1 : 0); }
 
@@ -68,8 +70,7 @@ void StorageManagerBase::SetCoinsAmount(int v) {
         SetCollectable(Collectable::eCollectableType::Coin, v);
         return;
     }
-    SetInt(k_CoinsAmount, v);
-    OnCoinsAmountChanged.Raise(v);
+    if (SetInt(k_CoinsAmount, v)) OnCoinsAmountChanged.Raise(v);
 }
 
 int StorageManagerBase::GetCollectable(Collectable::eCollectableType type) const {
@@ -79,8 +80,7 @@ int StorageManagerBase::GetCollectable(Collectable::eCollectableType type) const
 
 void StorageManagerBase::SetCollectable(Collectable::eCollectableType type, int amount) {
     const int old = GetCollectable(type);
-    SetInt(Collectable::ToString(type), amount);
-    OnCollectableAmountChanged.Raise(type, amount - old, amount);
+    if (SetInt(Collectable::ToString(type), amount)) OnCollectableAmountChanged.Raise(type, amount - old, amount);
 }
 
 void StorageManagerBase::ClearPlayerPrefs() { hex::Prefs::DeleteAll(); }
@@ -98,8 +98,10 @@ void StorageManagerBase::SetCurrentScore(int v) {
 
 void StorageManagerBase::SetGameOverSessionAttempts(int v) {
     if (v > m_GameOverSessionAttempts) {
-        SetCurrentLevelAttempts(CurrentLevelAttempts() + 1);
-        SetTotalAttempts(TotalAttempts() + 1);
+        // Both counters or neither, even if the process dies between them.
+        hex::Prefs::Batch attempts;
+        attempts.SetInt(k_CurrentLevelAttempts, CurrentLevelAttempts() + 1).SetInt(k_TotalAttempts, TotalAttempts() + 1);
+        attempts.Commit();
         m_IsFirstAttempt = false;
     }
     m_GameOverSessionAttempts = v;
@@ -127,5 +129,8 @@ void StorageManagerBase::Update() {
 
 void StorageManager::SetCollectable(QuorvGamesSDKSlim::Collectable::eCollectableType type, int amount) {
     StorageManagerBase::SetCollectable(type, amount);
-    if (type == QuorvGamesSDKSlim::Collectable::eCollectableType::Coin) OnCoinsAmountChanged.Raise(amount);
+    // Reads back from the store's memory: equal exactly when the amount is what is stored.
+    if (type == QuorvGamesSDKSlim::Collectable::eCollectableType::Coin && GetCollectable(type) == amount) {
+        OnCoinsAmountChanged.Raise(amount);
+    }
 }

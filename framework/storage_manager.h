@@ -1,8 +1,11 @@
 #pragma once
 // StorageManagerBase / StorageManager: the player's lasting values. Every property reads
-// and writes its own entry of the persisted key-value store at once (nothing is cached);
-// booleans are stored as 1 or 0 and read as true exactly when the entry is 1. Beside them it
-// keeps the level loop's per-run counters in memory.
+// and writes its own entry of the persisted key-value store at once (nothing is cached here;
+// the store answers reads from memory and commits every write before it returns); booleans
+// are stored as 1 or 0 and read as true exactly when the entry is 1. A write the store could
+// not make is reported by the store and leaves the old value; the coin and collectable events
+// are raised only for amounts that were stored. Beside them it keeps the level loop's per-run
+// counters in memory.
 
 #include <string_view>
 

@@ -32,7 +32,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (Trace::IsOn()) {
         Trace::Line("log").Field("level", LevelName(level)).Field("message", message);
     }
-    if (!g_enabled.load(std::memory_order_relaxed)) return;
+    if (level == LogLevel::Info && !g_enabled.load(std::memory_order_relaxed)) return;
     if (static_cast<int>(level) < g_minimum.load(std::memory_order_relaxed)) return;
     std::fprintf(stderr, "hexdrop: %s: %.*s\n", LevelName(level), static_cast<int>(message.size()),
                  message.data());

@@ -90,6 +90,7 @@ void Application::NotifyQuit() {
     if (m_quitNotified) return;
     m_quitNotified = true;
     m_runtime.BroadcastApplicationQuit();
+    quitting.Raise();
 }
 
 }  // namespace hex

@@ -50,8 +50,11 @@ public:
     static bool isPaused();
     Event<bool> pauseChanged{"app.pause"};
     void SetPaused(bool paused);
-    // Sends OnApplicationQuit to every behaviour (once).
+    // Sends OnApplicationQuit to every behaviour, then raises `quitting` (once).
     void NotifyQuit();
+    // For engine services that must finish something before the process ends (the store's
+    // last sync point). Not traced: the program writes its own "app.quit" line.
+    Event<> quitting;
 
     static Application& Get();
 

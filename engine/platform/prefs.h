@@ -1,12 +1,18 @@
 #pragma once
 // Prefs: the running runtime's persisted key-value store (prefs.sqlite3 in the persistent
 // data folder), reached through static calls the way game code expects. Every setter has
-// committed its value when it returns.
+// committed its value when it returns (safe from a killed process); reads come from memory.
+//
+// Sync points make the values safe from a power cut too, off the main thread (see
+// key_value_store.h). The service starts one by itself when the application pauses or loses
+// focus, and one at quit, which it waits for; the game loop calls Sync(SyncPoint::LevelEnd)
+// when a level is completed or finally failed.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "engine/core/event.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/key_value_store.h"
 
@@ -14,7 +20,8 @@ namespace hex {
 
 class Prefs final : public Service {
 public:
-    explicit Prefs(const std::filesystem::path& directory) : m_store(directory) {}
+    // Opens the store; hooks the Application's pause and quit when the runtime has one.
+    explicit Prefs(const std::filesystem::path& directory);
 
     static int GetInt(std::string_view key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
     static float GetFloat(std::string_view key, float defaultValue = 0.0f) { return Store().GetFloat(key, defaultValue); }
@@ -27,13 +34,26 @@ public:
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static bool DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
     static bool DeleteAll() { return Store().DeleteAll(); }
-    // A WAL checkpoint; the game asks for one at level loads, never during a round.
-    static bool Checkpoint() { return Store().Checkpoint(); }
+
+    // Starts a sync point and returns at once.
+    static void Sync(SyncPoint point) { Store().RequestSync(point); }
+
+    // Writes committed together, all or none (see KeyValueStore::Batch):
+    //   Prefs::Batch batch;
+    //   batch.SetInt("a", 1).SetInt("b", 2);
+    //   batch.Commit();
+    class Batch : public KeyValueStore::Batch {
+    public:
+        Batch() : KeyValueStore::Batch(Store()) {}
+    };
 
     static KeyValueStore& Store() { return Runtime::Current().GetService<Prefs>().m_store; }
 
 private:
     KeyValueStore m_store;
+    // After the store: unsubscribed before it closes.
+    ScopedSubscription m_pause;
+    ScopedSubscription m_quit;
 };
 
 }  // namespace hex

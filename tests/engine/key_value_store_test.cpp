@@ -1,21 +1,20 @@
+// The key-value store: values and kinds, durability (commits, sync points, a killed process),
+// batches, failed writes, and files that cannot be used. Recovery from damaged files, read-only
+// files and values that do not read are in key_value_store_recovery_test.cpp.
+
 #include "engine/platform/key_value_store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <grp.h>
-#include <signal.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -24,209 +23,35 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/trace.h"
+#include "support/store_support.h"
 
 namespace hex {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder per test, removed afterwards even when a test left it read-only.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        static std::atomic<int> s_counter{0};
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = test ? test->name() : "x";
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        }
-        m_path = fs::path(testing::TempDir()) / ("hexdrop-kvs-" + std::to_string(::getpid()) +
-                                                 "-" + std::to_string(s_counter++) + "-" + name);
-        fs::remove_all(m_path);
-        fs::create_directories(m_path);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(m_path, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-// Captures the trace (store events and the log, which the trace mirrors) while alive.
-class TraceCapture {
-public:
-    explicit TraceCapture(const fs::path& file) : m_file(file) {
-        std::string error;
-        m_open = Trace::Open(m_file.string(), &error);
-        EXPECT_TRUE(m_open) << error;
-    }
-    ~TraceCapture() { Trace::Close(); }
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
-
-    // Stops capturing and returns every line written.
-    std::vector<nlohmann::json> Stop() {
-        Trace::Close();
-        std::vector<nlohmann::json> lines;
-        std::ifstream in(m_file);
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(nlohmann::json::parse(line));
-        }
-        return lines;
-    }
-
-    std::vector<std::string> StopAndTakeErrors() {
-        std::vector<std::string> errors;
-        for (const auto& line : Stop()) {
-            if (line["event"] == "log" && line["level"] == "error") {
-                errors.push_back(line["message"].get<std::string>());
-            }
-        }
-        return errors;
-    }
-
-private:
-    fs::path m_file;
-    bool m_open = false;
-};
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A second, independent connection to a file, to see what is really on disk.
-class RawDb {
-public:
-    explicit RawDb(const fs::path& path) {
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(m_db);
-        }
-    }
-    ~RawDb() { sqlite3_close_v2(m_db); }
-    RawDb(const RawDb&) = delete;
-    RawDb& operator=(const RawDb&) = delete;
-
-    bool Exec(const std::string& sql) {
-        return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-    // All rows of a query, each column as text ("NULL" for null).
-    std::vector<std::vector<std::string>> Query(const std::string& sql) {
-        std::vector<std::vector<std::string>> rows;
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(m_db);
-            return rows;
-        }
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            std::vector<std::string>& row = rows.emplace_back();
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-                row.push_back(text ? text : "NULL");
-            }
-        }
-        sqlite3_finalize(statement);
-        return rows;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-};
-
-std::vector<fs::path> AsideFiles(const fs::path& folder) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal") &&
-            !name.ends_with("-shm")) {
-            found.push_back(entry.path());
-        }
-    }
-    return found;
-}
-
-// The value of `key` in the main database file alone, ignoring its write-ahead log: what has
-// been checkpointed. Reads a copy, so the live files are not touched.
-std::optional<std::string> CheckpointedValue(const fs::path& file, const std::string& key) {
-    static int s_copies = 0;
-    const fs::path copyFolder = file.parent_path() / ("main-only-" + std::to_string(s_copies++));
-    fs::create_directories(copyFolder);
-    fs::copy_file(file, copyFolder / "prefs.sqlite3");
-    std::optional<std::string> value;
-    {
-        RawDb raw(copyFolder / "prefs.sqlite3");
-        // Before the first checkpoint even the table exists only in the log.
-        if (!raw.Query("SELECT 1 FROM sqlite_master WHERE name = 'prefs'").empty()) {
-            const auto rows = raw.Query("SELECT value FROM prefs WHERE key = '" + key + "'");
-            if (!rows.empty()) value = rows[0][0];
-        }
-    }
-    fs::remove_all(copyFolder);
-    return value;
-}
-
-// Runs `body` in a forked child and returns what it reports ("" = all good). When the tests run
-// as root, where permission bits do not apply, the child first becomes an unprivileged user;
-// nullopt when that is not possible here.
-std::optional<std::string> RunUnprivileged(const std::function<std::string()>& body) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "pipe failed";
-    const pid_t child = ::fork();
-    if (child < 0) return "fork failed";
-    if (child == 0) {
-        ::close(fds[0]);
-        std::string report;
-        constexpr gid_t k_nobodyGroup = 65534;
-        constexpr uid_t k_nobodyUser = 65534;
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(k_nobodyGroup) != 0 ||
-             ::setuid(k_nobodyUser) != 0)) {
-            report = "\x01";  // cannot drop privileges
-        } else {
-            report = body();
-        }
-        [[maybe_unused]] const auto written = ::write(fds[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string report;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) return "child died";
-    if (report == "\x01") return std::nullopt;
-    return report;
-}
+using testing::AsideFiles;
+using testing::RawDb;
+using testing::ReadBytes;
+using testing::RunAndKill;
+using testing::RunUnprivileged;
+using testing::ScratchFolder;
+using testing::TraceCapture;
+using testing::ValueInFileAlone;
+using testing::WriteBytes;
 
 bool SameFloat(float a, float b) {
     return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
 }
 
-class KeyValueStoreTest : public testing::Test {
+class KeyValueStoreTest : public ::testing::Test {
 protected:
     ScratchFolder m_folder;
     fs::path File() const { return m_folder.Path() / "prefs.sqlite3"; }
 };
+
+// The tests where the sync worker runs beside the caller (CI runs *ThreadTest suites under the
+// thread sanitizer).
+using KeyValueStoreThreadTest = KeyValueStoreTest;
 
 TEST_F(KeyValueStoreTest, EveryKindRoundTripsExactlyAndSurvivesReopening) {
     const std::vector<std::pair<std::string, int>> ints = {
@@ -237,8 +62,7 @@ TEST_F(KeyValueStoreTest, EveryKindRoundTripsExactlyAndSurvivesReopening) {
         {"negative zero", -0.0f},
         {"largest", std::numeric_limits<float>::max()},
         {"tiniest", std::numeric_limits<float>::denorm_min()},
-        {"infinite", -std::numeric_limits<float>::infinity()},
-        {"nan", std::numeric_limits<float>::quiet_NaN()}};
+        {"infinite", -std::numeric_limits<float>::infinity()}};
     const std::vector<std::pair<std::string, std::string>> strings = {
         {"empty", ""},
         {"utf8", "h\xC3\xA9llo \xF0\x9F\x8C\x8A"},
@@ -333,17 +157,18 @@ TEST_F(KeyValueStoreTest, HasKeyDeleteKeyAndDeleteAllPersist) {
     EXPECT_EQ(store.GetInt("after"), 2);
 }
 
-TEST_F(KeyValueStoreTest, FileIsWalWithFullSyncAndRowsCarryTheirKind) {
+TEST_F(KeyValueStoreTest, FileIsWalWithNormalSyncAndRowsCarryTheirKindAndCommitCount) {
     KeyValueStore store(m_folder.Path());
     EXPECT_EQ(store.Path(), File());
     const KeyValueStore::Durability durability = store.ReadDurability();
     EXPECT_EQ(durability.journalMode, "wal");
-    EXPECT_EQ(durability.synchronous, 2);  // FULL
+    EXPECT_EQ(durability.synchronous, 1);  // NORMAL: commits are not synced on this thread
     EXPECT_EQ(durability.walAutoCheckpoint, 0);
 
     ASSERT_TRUE(store.SetInt("coins", 250));
     ASSERT_TRUE(store.SetFloat("volume", 0.5f));
     ASSERT_TRUE(store.SetString("skin", "pirate"));
+    EXPECT_EQ(store.CommitCount(), 3);
 
     // Another connection sees the rows while the store is still open: each setter committed.
     RawDb raw(File());
@@ -355,25 +180,118 @@ TEST_F(KeyValueStoreTest, FileIsWalWithFullSyncAndRowsCarryTheirKind) {
               (std::vector<std::vector<std::string>>{{"coins", "int", "integer", "250"},
                                                      {"skin", "string", "text", "pirate"},
                                                      {"volume", "float", "real", "0.5"}}));
+    EXPECT_EQ(raw.Query("SELECT commits FROM prefs_meta"),
+              (std::vector<std::vector<std::string>>{{"3"}}));
 }
 
-TEST_F(KeyValueStoreTest, WritesStayInTheLogUntilCheckpoint) {
+TEST_F(KeyValueStoreThreadTest, SyncPointCheckpointsTheLogAndKeepsASnapshot) {
     KeyValueStore store(m_folder.Path());
     ASSERT_TRUE(store.SetInt("level", 4));
     ASSERT_TRUE(fs::exists(m_folder.Path() / "prefs.sqlite3-wal"));
-    EXPECT_EQ(CheckpointedValue(File(), "level"), std::nullopt);
+    EXPECT_EQ(ValueInFileAlone(File(), "level"), std::nullopt);
+    EXPECT_FALSE(fs::exists(store.SnapshotPath()));
 
     TraceCapture trace(m_folder.Path() / "trace.jsonl");
-    EXPECT_TRUE(store.Checkpoint());
-    const auto lines = trace.Stop();
-    EXPECT_EQ(CheckpointedValue(File(), "level"), "4");
+    store.RequestSync(SyncPoint::LevelEnd);
+    EXPECT_TRUE(store.WaitForSync());
+    std::vector<nlohmann::json> lines = trace.Stop();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]["event"], "store.checkpoint");
+    EXPECT_EQ(lines[0]["event"], "store.sync");
+    EXPECT_EQ(lines[0]["point"], "level_end");
+    EXPECT_EQ(ValueInFileAlone(File(), "level"), "4");
+    EXPECT_EQ(store.SnapshotPath(), File().string() + ".snapshot");
+    EXPECT_EQ(ValueInFileAlone(store.SnapshotPath(), "level"), "4");
 
-    // After a checkpoint the log starts over; the store must read the newer value from it.
+    // Later writes go to the log only, until the next sync point.
     ASSERT_TRUE(store.SetInt("level", 5));
-    EXPECT_EQ(CheckpointedValue(File(), "level"), "4");
+    EXPECT_EQ(ValueInFileAlone(File(), "level"), "4");
+    EXPECT_EQ(ValueInFileAlone(store.SnapshotPath(), "level"), "4");
     EXPECT_EQ(store.GetInt("level"), 5);
+}
+
+TEST_F(KeyValueStoreThreadTest, LogStartsOverAfterEachSyncPointInsteadOfGrowing) {
+    KeyValueStore store(m_folder.Path());
+    const std::string value(3000, 'v');  // about one page per commit, plus the counter's
+    for (int level = 0; level < 20; ++level) {
+        for (int i = 0; i < 50; ++i) {
+            ASSERT_TRUE(store.SetString("key" + std::to_string(i), value + std::to_string(level)));
+        }
+        store.RequestSync(SyncPoint::LevelEnd);
+        ASSERT_TRUE(store.WaitForSync());
+    }
+    // 1000 commits of two pages would make an 8 MB log; started over at every sync point it
+    // stays within the 1 MB it reserves.
+    EXPECT_LE(fs::file_size(m_folder.Path() / "prefs.sqlite3-wal"), 1u << 20);
+    EXPECT_EQ(store.GetString("key7"), value + "19");
+}
+
+// Holds SQLite's checkpoint lock on a store's index (byte 121 of the -shm file, as the WAL
+// format documents it) from a child process, so that no checkpoint can run until Release().
+// The lock must come from another process: POSIX locks never conflict within one.
+class CheckpointLockHolder {
+public:
+    explicit CheckpointLockHolder(const fs::path& shm) {
+        int toChild[2];
+        int toParent[2];
+        if (::pipe(toChild) != 0 || ::pipe(toParent) != 0) return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            const int fd = ::open(shm.c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = 121;
+            lock.l_len = 1;
+            const char held = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? '1' : '0';
+            [[maybe_unused]] auto n = ::write(toParent[1], &held, 1);
+            char release = 0;
+            n = ::read(toChild[0], &release, 1);
+            ::_exit(0);
+        }
+        ::close(toChild[0]);
+        ::close(toParent[1]);
+        m_release = toChild[1];
+        char held = 0;
+        m_held = ::read(toParent[0], &held, 1) == 1 && held == '1';
+        ::close(toParent[0]);
+    }
+    ~CheckpointLockHolder() { Release(); }
+    CheckpointLockHolder(const CheckpointLockHolder&) = delete;
+    CheckpointLockHolder& operator=(const CheckpointLockHolder&) = delete;
+
+    bool Held() const { return m_held; }
+    void Release() {
+        if (m_child <= 0) return;
+        [[maybe_unused]] auto n = ::write(m_release, "x", 1);
+        ::close(m_release);
+        ::waitpid(m_child, nullptr, 0);
+        m_child = 0;
+    }
+
+private:
+    pid_t m_child = 0;
+    int m_release = -1;
+    bool m_held = false;
+};
+
+TEST_F(KeyValueStoreThreadTest, SyncPointRunsOffTheCallingThreadWhichKeepsReadingAndWriting) {
+    KeyValueStore store(m_folder.Path());
+    ASSERT_TRUE(store.SetInt("coins", 10));
+
+    // While the sync point cannot check the log in, the caller is not held up by it.
+    CheckpointLockHolder lock(m_folder.Path() / "prefs.sqlite3-shm");
+    ASSERT_TRUE(lock.Held());
+    store.RequestSync(SyncPoint::Pause);
+    EXPECT_TRUE(store.IsSyncing());
+    EXPECT_TRUE(store.SetInt("coins", 11));
+    EXPECT_EQ(store.GetInt("coins"), 11);
+    EXPECT_TRUE(store.IsSyncing());
+    lock.Release();
+
+    EXPECT_TRUE(store.WaitForSync());
+    EXPECT_FALSE(store.IsSyncing());
+    EXPECT_EQ(ValueInFileAlone(store.SnapshotPath(), "coins"), "11");
+    EXPECT_EQ(ValueInFileAlone(File(), "coins"), "11");
 }
 
 TEST_F(KeyValueStoreTest, SuccessfulWritesAreTraced) {
@@ -433,41 +351,150 @@ TEST_F(KeyValueStoreTest, FailedWriteReturnsFalseLogsOneLineAndKeepsTheOldValue)
     EXPECT_EQ(store.GetInt("coins"), 3);
 }
 
-TEST_F(KeyValueStoreTest, ValueWhoseSetterReturnedSurvivesSigkill) {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(fds[0]);
+TEST_F(KeyValueStoreTest, NaNIsRefusedAndTheOldValueKept) {
+    // SQLite would keep NaN as NULL, which is not a float: storing it would lose the value.
+    KeyValueStore store(m_folder.Path());
+    ASSERT_TRUE(store.SetFloat("volume", 0.5f));
+    TraceCapture trace(m_folder.Path() / "trace.jsonl");
+    EXPECT_FALSE(store.SetFloat("volume", std::numeric_limits<float>::quiet_NaN()));
+    const auto errors = trace.StopAndTakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("set \"volume\" refused: NaN"), std::string::npos) << errors[0];
+    EXPECT_EQ(store.GetFloat("volume"), 0.5f);
+}
+
+TEST_F(KeyValueStoreThreadTest, ValueWhoseSetterReturnedSurvivesSigkill) {
+    const std::string report = RunAndKill([&] {
         KeyValueStore store(m_folder.Path());
-        // The checkpoint makes the later commits overwrite the start of an older log, the
-        // layout recovery has to get right.
+        // The sync point starts the log over, so the later commits overwrite the start of an
+        // older log: the layout recovery has to get right.
         const bool ok = store.SetInt("coins", 1) && store.SetInt("gems", 2) &&
-                        store.Checkpoint() && store.SetInt("coins", 1234) &&
-                        store.SetString("skin", "pirate");
-        const char report = ok ? '1' : '0';
-        [[maybe_unused]] const auto written = ::write(fds[1], &report, 1);
-        for (;;) ::pause();  // killed here, with the store still open
-    }
-    ::close(fds[1]);
-    char report = 0;
-    const ssize_t got = ::read(fds[0], &report, 1);
-    ::close(fds[0]);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_EQ(got, 1);
-    ASSERT_EQ(report, '1');
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+                        (store.RequestSync(SyncPoint::LevelEnd), store.WaitForSync()) &&
+                        store.SetInt("coins", 1234) && store.SetString("skin", "pirate");
+        testing::ReportAndWaitForKill(ok ? "" : "a write failed");
+    });
+    ASSERT_EQ(report, "");
 
     // The last values exist only in the log the dead process left behind.
-    EXPECT_EQ(CheckpointedValue(File(), "coins"), "1");
-    EXPECT_EQ(CheckpointedValue(File(), "skin"), std::nullopt);
+    EXPECT_EQ(ValueInFileAlone(File(), "coins"), "1");
+    EXPECT_EQ(ValueInFileAlone(File(), "skin"), std::nullopt);
     KeyValueStore store(m_folder.Path());
     EXPECT_EQ(store.GetInt("coins"), 1234);
     EXPECT_EQ(store.GetInt("gems"), 2);
     EXPECT_EQ(store.GetString("skin"), "pirate");
+}
+
+TEST_F(KeyValueStoreTest, BatchCommitsAllItsWritesInOneTransaction) {
+    KeyValueStore store(m_folder.Path());
+    ASSERT_TRUE(store.SetInt("gone", 1));
+    const std::int64_t commits = store.CommitCount();
+
+    TraceCapture trace(m_folder.Path() / "trace.jsonl");
+    KeyValueStore::Batch batch(store);
+    batch.SetInt("coins", 5).SetFloat("volume", 0.25f).SetString("skin", "pirate").DeleteKey("gone");
+    EXPECT_EQ(store.GetInt("coins", -1), -1) << "a batch is not visible before it commits";
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_EQ(batch.Size(), 0u);
+    std::vector<nlohmann::json> lines = trace.Stop();
+
+    EXPECT_EQ(store.CommitCount(), commits + 1);
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    EXPECT_EQ(store.GetFloat("volume"), 0.25f);
+    EXPECT_EQ(store.GetString("skin"), "pirate");
+    EXPECT_FALSE(store.HasKey("gone"));
+    std::vector<std::string> events;
+    for (const auto& line : lines) events.push_back(line["event"]);
+    EXPECT_EQ(events, (std::vector<std::string>{"store.set", "store.set", "store.set",
+                                                "store.delete"}));
+    KeyValueStore::Batch empty(store);
+    EXPECT_TRUE(empty.Commit());
+    EXPECT_EQ(store.CommitCount(), commits + 1);
+}
+
+struct FailedBatchCase {
+    const char* name;
+    bool lockTheFile;
+    float volume;
+    const char* error;  // expected in the one error line
+};
+
+void PrintTo(const FailedBatchCase& c, std::ostream* out) { *out << c.name; }
+
+class KeyValueStoreFailedBatchTest : public ::testing::TestWithParam<FailedBatchCase> {
+protected:
+    ScratchFolder m_folder;
+};
+
+TEST_P(KeyValueStoreFailedBatchTest, ChangesNothingAndSaysSoOnce) {
+    KeyValueStore store(m_folder.Path());
+    ASSERT_TRUE(store.SetInt("coins", 1));
+    ASSERT_TRUE(store.SetFloat("volume", 1.0f));
+    std::optional<RawDb> other;
+    if (GetParam().lockTheFile) {
+        other.emplace(store.Path());
+        ASSERT_TRUE(other->Exec("BEGIN IMMEDIATE"));
+    }
+    TraceCapture trace(m_folder.Path() / "trace.jsonl");
+    KeyValueStore::Batch batch(store);
+    batch.SetInt("coins", 2).SetFloat("volume", GetParam().volume).SetInt("gems", 3);
+    EXPECT_FALSE(batch.Commit());
+    const auto errors = trace.StopAndTakeErrors();
+    if (other) {
+        ASSERT_TRUE(other->Exec("ROLLBACK"));
+    }
+
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("batch of 3 writes"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(GetParam().error), std::string::npos) << errors[0];
+    EXPECT_EQ(store.GetInt("coins"), 1);
+    EXPECT_EQ(store.GetFloat("volume"), 1.0f);
+    EXPECT_FALSE(store.HasKey("gems"));
+    RawDb raw(store.Path());
+    EXPECT_EQ(raw.Query("SELECT key, value FROM prefs ORDER BY key"),
+              (std::vector<std::vector<std::string>>{{"coins", "1"}, {"volume", "1.0"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyValueStoreFailedBatchTest,
+    ::testing::Values(FailedBatchCase{"FileLocked", true, 0.5f, "database is locked"},
+                      FailedBatchCase{"NaNInTheMiddle", false,
+                                      std::numeric_limits<float>::quiet_NaN(),
+                                      "at set \"volume\" refused: NaN"}),
+    [](const ::testing::TestParamInfo<FailedBatchCase>& info) { return info.param.name; });
+
+// Set in a child process that is about to be killed: the first row a batch writes stops it.
+std::atomic<bool> g_stopInsideBatch{false};
+
+void StopAtFirstPrefsRow(void*, int, const char*, const char* table, sqlite3_int64) {
+    if (g_stopInsideBatch.load() && std::string_view(table) == "prefs") {
+        testing::ReportAndWaitForKill("");
+    }
+}
+
+int InstallStopHook(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_update_hook(db, StopAtFirstPrefsRow, nullptr);
+    return SQLITE_OK;
+}
+
+TEST_F(KeyValueStoreTest, BatchKilledBetweenItsWritesLeavesNoneOfThem) {
+    const std::string report = RunAndKill([&] {
+        // Every connection the child opens gets the hook.
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstallStopHook));
+        KeyValueStore store(m_folder.Path());
+        if (!store.SetInt("coins", 1) || !store.SetInt("gems", 1)) {
+            testing::ReportAndWaitForKill("a write failed");
+        }
+        KeyValueStore::Batch batch(store);
+        batch.SetInt("coins", 2).SetInt("gems", 2);
+        g_stopInsideBatch = true;
+        [[maybe_unused]] const bool committed = batch.Commit();  // stopped inside
+        testing::ReportAndWaitForKill("the batch was not stopped");
+    });
+    ASSERT_EQ(report, "");
+
+    KeyValueStore store(m_folder.Path());
+    EXPECT_EQ(store.GetInt("coins"), 1);
+    EXPECT_EQ(store.GetInt("gems"), 1);
 }
 
 struct BadFileCase {
@@ -478,7 +505,7 @@ struct BadFileCase {
 
 void PrintTo(const BadFileCase& c, std::ostream* out) { *out << c.name; }
 
-class KeyValueStoreBadFileTest : public testing::TestWithParam<BadFileCase> {
+class KeyValueStoreBadFileTest : public ::testing::TestWithParam<BadFileCase> {
 protected:
     ScratchFolder m_folder;
 };
@@ -520,7 +547,7 @@ TEST_P(KeyValueStoreBadFileTest, IsReportedMovedAsideKeptIntactAndReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyValueStoreBadFileTest,
-    testing::Values(
+    ::testing::Values(
         BadFileCase{"Garbage",
                     [](const fs::path& file) {
                         std::string bytes;
@@ -553,7 +580,7 @@ INSTANTIATE_TEST_SUITE_P(
                         WriteBytes(file, bytes);
                     },
                     "fails quick_check"}),
-    [](const testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
 
 TEST_F(KeyValueStoreTest, FolderThatCannotBeCreatedFallsBackToMemory) {
     const fs::path blocker = m_folder.Path() / "not-a-folder";
@@ -569,12 +596,13 @@ TEST_F(KeyValueStoreTest, FolderThatCannotBeCreatedFallsBackToMemory) {
     // Still a working store for this run.
     EXPECT_TRUE(store.SetInt("coins", 9));
     EXPECT_EQ(store.GetInt("coins"), 9);
-    EXPECT_TRUE(store.Checkpoint());
+    store.RequestSync(SyncPoint::Quit);
+    EXPECT_TRUE(store.WaitForSync());
     EXPECT_EQ(store.ReadDurability().journalMode, "memory");
     EXPECT_EQ(ReadBytes(blocker), "a file where the data folder should be");
 }
 
-TEST_F(KeyValueStoreTest, BadFileThatCannotBeMovedIsLeftAloneAndStoreRunsInMemory) {
+TEST_F(KeyValueStoreTest, BadFileInReadOnlyFolderIsLeftAloneAndStoreRunsInMemory) {
     const fs::path data = m_folder.Path() / "data";
     fs::create_directories(data);
     const std::string garbage(4096, '\x5a');
@@ -583,21 +611,29 @@ TEST_F(KeyValueStoreTest, BadFileThatCannotBeMovedIsLeftAloneAndStoreRunsInMemor
     const fs::path traceFolder = m_folder.Path() / "trace";
     fs::create_directories(traceFolder);
     fs::permissions(traceFolder, fs::perms::all);
-    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read |
-                              fs::perms::others_exec);
+    testing::OpenFolderToOthers(data, false);
 
     const std::optional<std::string> report = RunUnprivileged([&]() -> std::string {
         TraceCapture trace(traceFolder / "trace.jsonl");
         KeyValueStore store(data);
-        const auto errors = trace.StopAndTakeErrors();
+        const auto lines = trace.Stop();
         if (store.IsPersistent()) return "store claims to be persistent";
-        if (errors.size() != 1) {
-            return "expected one error line, got " + std::to_string(errors.size());
+        std::vector<std::string> problems;
+        for (const auto& line : lines) {
+            if (line["event"] == "log") problems.push_back(line["message"]);
         }
-        if (errors[0].find("running in memory") == std::string::npos ||
-            errors[0].find((data / "prefs.sqlite3").string()) == std::string::npos) {
-            return "unexpected error line: " + errors[0];
+        if (problems.size() != 1) {
+            return "expected one line, got " + std::to_string(problems.size());
+        }
+        if (problems[0].find("folder is read-only") == std::string::npos ||
+            problems[0].find("nothing will be saved") == std::string::npos ||
+            problems[0].find("the file cannot be read (file is not a database), starting empty") ==
+                std::string::npos ||
+            problems[0].find((data / "prefs.sqlite3").string()) == std::string::npos) {
+            return "unexpected line: " + problems[0];
+        }
+        if (store.NotPersistentReason() != "its folder is read-only") {
+            return "reason: " + store.NotPersistentReason();
         }
         if (!store.SetInt("coins", 3) || store.GetInt("coins") != 3) return "memory store broken";
         return "";

@@ -1,5 +1,5 @@
-// Persisted player values: first launch, counters across a restart, collectable events and
-// the interstitial cool-down.
+// Persisted player values: first launch, counters across a restart, collectable events, the
+// interstitial cool-down, failed writes and the level end's sync point.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,8 +8,10 @@
 #include "engine/core/scene.h"
 #include "framework/game_manager.h"
 #include "framework/storage_manager.h"
+#include "engine/core/log.h"
 #include "engine/platform/prefs.h"
 #include "support/game_fixture.h"
+#include "support/store_support.h"
 
 namespace {
 
@@ -116,6 +118,73 @@ TEST_F(StorageTest, BooleansReadTrueOnlyForOne) {
     EXPECT_FALSE(Storage().IsMusicMuted());
     hex::Prefs::SetInt("IsMusicMuted", 1);
     EXPECT_TRUE(Storage().IsMusicMuted());
+}
+
+struct FailedWriteCase {
+    const char* name;
+    void (*write)(StorageManager&);
+    const char* key;
+};
+
+void PrintTo(const FailedWriteCase& c, std::ostream* out) { *out << c.name; }
+
+class StorageFailedWriteTest : public StorageTest, public ::testing::WithParamInterface<FailedWriteCase> {};
+
+TEST_P(StorageFailedWriteTest, IsReportedOnStderrWithLoggingOffAndRaisesNoEvent) {
+    Load();
+    ASSERT_FALSE(hex::Log::IsEnabled()) << "the registry switches logging off when it wakes";
+    Storage().SetCollectable(eCollectableType::Coin, 5);
+    Storage().SetCoinsAmount(5);
+    int events = 0;
+    auto a = StorageManager::OnCollectableAmountChanged.AddScoped([&](eCollectableType, int, int) { ++events; });
+    auto b = StorageManager::OnCoinsAmountChanged.AddScoped([&](int) { ++events; });
+
+    hex::testing::RawDb other(m_dataDir / "prefs.sqlite3");
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));  // a second game holding the file
+    ::testing::internal::CaptureStderr();
+    GetParam().write(Storage());
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(other.Exec("ROLLBACK"));
+
+    EXPECT_NE(printed.find(std::string("set \"") + GetParam().key + "\" failed: database is locked"), std::string::npos)
+        << printed;
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(Storage().CoinsAmount(), 5);
+    EXPECT_EQ(Storage().GetCollectable(eCollectableType::Coin), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StorageFailedWriteTest,
+    ::testing::Values(FailedWriteCase{"CoinsAmount", [](StorageManager& s) { s.SetCoinsAmount(9); }, "CoinsAmount"},
+                      FailedWriteCase{"Collectable",
+                                      [](StorageManager& s) { s.SetCollectable(eCollectableType::Coin, 9); }, "Coin"}),
+    [](const ::testing::TestParamInfo<FailedWriteCase>& info) { return info.param.name; });
+
+TEST_F(StorageTest, LevelEndsStartASyncPointAndContinuableFailuresDoNot) {
+    Load();
+    auto& game = GameManager::Instance();
+    std::vector<std::string> points;
+    {
+        hex::testing::TraceCapture trace(m_dataDir.string() + ".trace");
+        game.StartGame();
+        game.LevelCompleted();
+        game.ResetGame();
+        game.StartGame();
+        game.GameOver(false);  // a continue is still possible: the level goes on
+        game.GameOver(true);
+        for (const auto& line : trace.Stop()) {
+            if (line["event"] == "store.sync") points.push_back("sync at " + line["point"].get<std::string>());
+            if (line["event"] == "OnLevelCompleted" || line["event"] == "OnLevelFailed" ||
+                line["event"] == "OnLevelFailedNoContinue") {
+                points.push_back(line["event"].get<std::string>());
+            }
+        }
+    }
+    EXPECT_THAT(points, ElementsAre("OnLevelCompleted", "sync at level_end", "OnLevelFailed", "OnLevelFailedNoContinue",
+                                    "sync at level_end"));
+    EXPECT_TRUE(hex::Prefs::Store().WaitForSync());
+    EXPECT_EQ(hex::testing::ValueInFileAlone(hex::Prefs::Store().SnapshotPath(), "TotalGameWins"), "1");
+    EXPECT_EQ(hex::testing::ValueInFileAlone(hex::Prefs::Store().SnapshotPath(), "TotalAttempts"), "1");
 }
 
 }  // namespace

@@ -83,12 +83,13 @@ std::shared_ptr<hex::NativeWindow> OpenDisplayWindow(const hex::WindowConfig& co
     return window;
 }
 
-// Why the store at `file` is not kept on disk, as far as the files tell.
-std::string StoreProblem(const fs::path& file) {
+// Why the store is not kept on disk: what the files tell, else what the store said.
+std::string StoreProblem(const hex::KeyValueStore& store) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
-        if (auto problem = WritableFileProblem(file.string() + suffix)) return *problem;
+        if (auto problem = WritableFileProblem(store.Path().string() + suffix)) return *problem;
     }
-    return "the store could not be opened there";
+    const std::string& reason = store.NotPersistentReason();
+    return reason.empty() ? "the store could not be opened there" : reason;
 }
 
 // The one line a headless run prints before it plays: what runs, until when, and where the
@@ -170,7 +171,7 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         // may fall back to memory; the store has said so on stderr then.
         if (const hex::KeyValueStore& store = hex::Prefs::Store(); !store.IsPersistent() && !options.dataDir.empty()) {
             throw BadSetting("--data-dir: cannot keep saved data in '" + store.Path().string() +
-                             "': " + StoreProblem(store.Path()));
+                             "': " + StoreProblem(store));
         }
         hex::GLRenderBackend* renderer = nullptr;
         if (native) {

@@ -29,7 +29,10 @@ protected:
         c.dataDir = (std::filesystem::temp_directory_path() / ("hexdrop-platform-" + std::to_string(::getpid()))).string();
         return c;
     }
-    void TearDown() override { std::filesystem::remove_all(Config().dataDir); }
+    // Removed after the engine is gone: the store syncs into the folder when the engine quits.
+    struct Folder {
+        ~Folder() { std::filesystem::remove_all(Config().dataDir); }
+    } folder;
 
     Engine engine{Config()};
 };

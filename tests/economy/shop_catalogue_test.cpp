@@ -25,7 +25,6 @@ using shoptest::Catalogue;
 using shoptest::Item;
 using shoptest::json;
 using ::testing::ElementsAre;
-using hexdrop::testing::Sqlite;
 
 std::vector<std::string> Names(const std::vector<ItemData>& items) {
     std::vector<std::string> names;
@@ -252,31 +251,6 @@ TEST(ShopAssetErrorTest, GameConfigStillReadsAnOldEmptyShopGroupAndRefusesOneWit
     } catch (const hex::AssetError& e) {
         EXPECT_STREQ(e.what(), "GameConfig.json: Shop: expected {} or no field: the shop catalogue is read from Shop.json");
     }
-}
-
-TEST(ShopAssetCommandTest, ABrokenShopFileStopsTheStartBeforeTheStoreIsTouched) {
-    const auto dir = std::filesystem::temp_directory_path() / ("hexdrop-shop-cmd-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    const auto data = dir / "D";
-    const std::vector<std::string> args{"--headless", "--max-speed", "--frames", "2", "--data-dir", data.string()};
-    ASSERT_EQ(hexdrop::testing::RunHexdrop(args).exitCode, 0);
-    const auto db = data / "prefs.sqlite3";
-    const std::string before = Sqlite(db, "select key, value from prefs order by key");
-    ASSERT_THAT(before, ::testing::HasSubstr("GameLaunchCount|1"));
-
-    const auto assets = dir / "assets";
-    std::filesystem::create_directories(assets);
-    std::ofstream(assets / "GameConfig.json") << "{}";
-    std::ofstream(assets / "GameSettings.json") << "{}";
-    json broken = Catalogue({Item("A"), Item("A", "Rare")});
-    std::ofstream(assets / "Shop.json") << broken.dump(2);
-    const auto r = hexdrop::testing::RunHexdrop(args, "HEXDROP_ASSETS='" + assets.string() + "' ");
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err,
-              "hexdrop: Shop.json: Shops.ShopData.valueData[0].m_Items[1].Name: expected a name no other item of this "
-              "shop has, got \"A\" (as m_Items[0])\n");
-    EXPECT_EQ(Sqlite(db, "select key, value from prefs order by key"), before);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

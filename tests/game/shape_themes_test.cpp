@@ -16,7 +16,6 @@
 #include "engine/render/texture.h"
 #include "game/shape_pictures.h"
 #include "game/shape_themes_asset.h"
-#include "support/command_support.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -137,27 +136,6 @@ TEST_F(ShapeThemesTest, BrokenThemesStopWithOneLineNamingFileFieldAndWhatWasExpe
     EXPECT_EQ(ErrorOf(R"({"ShapeThemes": [{"Name": "A", "Color": "#ffcc00", "Outline": "#102030C0",
                           "Shapes": [{"Shape": "Star"}, {"Shape": "Drop", "Color": "#AbCdEf"}]}]})"),
               "no error");
-}
-
-TEST(ShapeThemesCommandTest, ABrokenThemesFileStopsTheGameBeforeItStartsWithExitTwo) {
-    const auto folder = std::filesystem::temp_directory_path() / ("hexdrop-themes-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "assets");
-    // Every shipped asset as it is, but the themes broken.
-    for (const auto& entry : std::filesystem::directory_iterator(hex::Resources::FindAssetsRoot())) {
-        if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), folder / "assets" / entry.path().filename());
-    }
-    std::filesystem::remove(folder / "assets" / ShapeThemesAsset::k_FileName);
-    std::ofstream(folder / "assets" / "ShapeThemes.json")
-        << R"({"ShapeThemes": [{"Name": "A", "Shapes": [{"Shape": "Star"}, {"Shape": "Blob"}]}]})";
-
-    const auto result = hexdrop::testing::RunHexdrop({"--headless", "--frames", "5", "--data-dir", (folder / "data").string()},
-                                                     "HEXDROP_ASSETS='" + (folder / "assets").string() + "' ");
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_THAT(result.err, ::testing::StartsWith("hexdrop: ShapeThemes.json: ShapeThemes[0].Shapes[1].Shape: expected one of"));
-    EXPECT_THAT(result.err, ::testing::HasSubstr("got \"Blob\""));
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

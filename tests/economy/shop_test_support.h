@@ -3,18 +3,15 @@
 // trace capture for the requests that are only traced.
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "economy/shop_parameters_editor.h"
-#include "engine/core/trace.h"
+#include "support/trace_capture.h"
 
 namespace shoptest {
 
@@ -45,36 +42,6 @@ inline QuorvGamesSDKSlim::Shop::ShopParametersEditor& Use(const json& catalogue)
     return *ShopParametersEditor::SetInstance(ShopParametersEditor::FromJson(catalogue));
 }
 
-// Captures the trace while alive; Events() stops and returns the lines with that event name.
-class TraceCapture {
-public:
-    TraceCapture() {
-        static int counter = 0;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("hexdrop-shop-trace-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::string error;
-        EXPECT_TRUE(hex::Trace::Open(m_path.string(), &error)) << error;
-    }
-    ~TraceCapture() {
-        hex::Trace::Close();
-        std::filesystem::remove(m_path);
-    }
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
-
-    std::vector<json> Events(const std::string& name) {
-        hex::Trace::Flush();
-        std::vector<json> found;
-        std::ifstream in(m_path);
-        for (std::string line; std::getline(in, line);) {
-            json parsed = json::parse(line);
-            if (parsed["event"] == name) found.push_back(std::move(parsed));
-        }
-        return found;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
+using hex::testing::TraceCapture;
 
 }  // namespace shoptest

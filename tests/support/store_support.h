@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/trace.h"
+#include "support/trace_capture.h"
 
 namespace hex::testing {
 
@@ -59,42 +60,6 @@ public:
 
 private:
     fs::path m_path;
-};
-
-// Captures the trace (store events and the log, which the trace mirrors) while alive.
-class TraceCapture {
-public:
-    explicit TraceCapture(const fs::path& file) : m_file(file) {
-        std::string error;
-        EXPECT_TRUE(Trace::Open(m_file.string(), &error)) << error;
-    }
-    ~TraceCapture() { Trace::Close(); }
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
-
-    // Stops capturing and returns every line written.
-    std::vector<nlohmann::json> Stop() {
-        Trace::Close();
-        std::vector<nlohmann::json> lines;
-        std::ifstream in(m_file);
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-
-    // Stops capturing and returns the messages logged at `level` ("error", "warning").
-    std::vector<std::string> StopAndTakeLog(std::string_view level) {
-        std::vector<std::string> messages;
-        for (const auto& line : Stop()) {
-            if (line["event"] == "log" && line["level"] == level) {
-                messages.push_back(line["message"].get<std::string>());
-            }
-        }
-        return messages;
-    }
-    std::vector<std::string> StopAndTakeErrors() { return StopAndTakeLog("error"); }
-
-private:
-    fs::path m_file;
 };
 
 inline std::string ReadBytes(const fs::path& path) {

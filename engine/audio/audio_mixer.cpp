@@ -1,6 +1,7 @@
 #include "engine/audio/audio_mixer.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +26,25 @@ void SDLCALL MixCallback(void* user, Uint8* stream, int bytes) {
     const int frames = bytes / static_cast<int>(2 * sizeof(float));
     state.voices.Render(reinterpret_cast<float*>(stream), frames);
     state.framesMixed->fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
+}
+
+// ALSA's library prints its own diagnostics on stderr (eight lines on a machine without a sound
+// card, dozens once asked through a handler) while SDL probes devices; SDL then reports the
+// failure, which the mixer turns into one warning that names it. The library's lines are
+// dropped. SDL loads the library itself; loading it first (and keeping it for the process) sets
+// the handler on the same instance. Nothing happens where the library is absent.
+void IgnoreAlsaDiagnostic(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaDiagnostics() {
+    static const bool routed = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"));
+        return set && set(IgnoreAlsaDiagnostic) == 0;
+    }();
+    (void)routed;
 }
 
 // SDL's drivers prefer power-of-two buffers.
@@ -91,6 +111,7 @@ void AudioMixer::OpenDevice(const AudioMixerConfig& config, bool headless) {
         Log::Warning("audio: no sound output (", m_error, "); running silent");
     };
 
+    if (!requested || std::strcmp(requested, "alsa") == 0) SilenceAlsaDiagnostics();
     const bool wasRunning = SDL_WasInit(SDL_INIT_AUDIO) != 0;
     // The hint only matters while the subsystem starts; reset it so it does not linger.
     if (requested) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, requested, SDL_HINT_OVERRIDE);

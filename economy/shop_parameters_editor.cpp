@@ -8,6 +8,7 @@
 
 #include "engine/platform/assets.h"
 #include "engine/tween/ease_asset.h"
+#include "engine/platform/asset_types.h"
 
 namespace QuorvGamesSDKSlim::Shop {
 namespace {
@@ -16,41 +17,6 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 std::string Element(std::string_view list, std::size_t index) {
     return std::string(list) + "[" + std::to_string(index) + "]";
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "#RRGGBB" or "#RRGGBBAA" (hex digits of 8-bit channels).
-std::optional<glm::vec4> ParseColor(std::string_view text) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
-    int channels[4] = {0, 0, 0, 255};
-    for (std::size_t c = 0; c * 2 + 1 < text.size(); ++c) {
-        const int hi = HexDigit(text[1 + c * 2]);
-        const int lo = HexDigit(text[2 + c * 2]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        channels[c] = hi * 16 + lo;
-    }
-    return hex::Colors::FromBytes(channels[0], channels[1], channels[2], channels[3]);
-}
-
-constexpr std::string_view k_colorExpected = "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got ";
-
-glm::vec4 ColorOrFail(hex::AssetReader& reader, std::string_view field, const std::string& text) {
-    const std::optional<glm::vec4> color = ParseColor(text);
-    if (!color) reader.Fail(field, std::string(k_colorExpected) + Quoted(text));
-    return *color;
-}
-
-void ReadColor(hex::AssetReader& reader, std::string_view field, glm::vec4& out) {
-    if (!reader.Has(field)) return;
-    std::string text;
-    reader.Field(field, text);
-    out = ColorOrFail(reader, field, text);
 }
 
 // A keyed colour table in the two-list form, values written as colour strings.
@@ -64,7 +30,7 @@ void ReadColorTable(hex::AssetReader& parent, std::string_view field, Serialized
                                     "), got " + std::to_string(texts.size()));
         }
         table.valueData.clear();
-        for (std::size_t i = 0; i < texts.size(); ++i) table.valueData.push_back(ColorOrFail(r, Element("valueData", i), texts[i]));
+        for (std::size_t i = 0; i < texts.size(); ++i) table.valueData.push_back(hex::ColorOrFail(r, Element("valueData", i), texts[i]));
         table.OnAfterDeserialize();
     });
 }
@@ -201,13 +167,13 @@ private:
 };
 
 void ReadAsset(hex::AssetReader& r, ColorsData& c) {
-    ReadColor(r, "PanelInactiveColor", c.PanelInactiveColor);
-    ReadColor(r, "PanelActiveColor", c.PanelActiveColor);
-    ReadColor(r, "TextInactiveColor", c.TextInactiveColor);
-    ReadColor(r, "TextActiveColor", c.TextActiveColor);
-    ReadColor(r, "ItemPanelColor", c.ItemPanelColor);
-    ReadColor(r, "ItemFrameColor", c.ItemFrameColor);
-    ReadColor(r, "SilhoetteColor", c.SilhoetteColor);
+    hex::ReadColor(r, "PanelInactiveColor", c.PanelInactiveColor);
+    hex::ReadColor(r, "PanelActiveColor", c.PanelActiveColor);
+    hex::ReadColor(r, "TextInactiveColor", c.TextInactiveColor);
+    hex::ReadColor(r, "TextActiveColor", c.TextActiveColor);
+    hex::ReadColor(r, "ItemPanelColor", c.ItemPanelColor);
+    hex::ReadColor(r, "ItemFrameColor", c.ItemFrameColor);
+    hex::ReadColor(r, "SilhoetteColor", c.SilhoetteColor);
     r.Field("RVButtonSprite", c.RVButtonSprite);
 }
 

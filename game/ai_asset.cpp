@@ -4,8 +4,8 @@
 
 #include "engine/platform/asset_reader.h"
 #include "engine/platform/assets.h"
+#include "engine/platform/asset_types.h"
 #include "framework/game_config.h"
-#include "game/asset_colors.h"
 #include "game/stickman_art.h"
 
 std::unique_ptr<AIAsset> AIAsset::FromJson(const nlohmann::json& json, int groupCount, const std::string& fileName) {
@@ -23,11 +23,7 @@ std::unique_ptr<AIAsset> AIAsset::FromJson(const nlohmann::json& json, int group
     tooShort("Colors", colors.size());
     tooShort("Usernames", asset->Usernames.size());
     for (std::size_t i = 0; i < colors.size(); ++i) {
-        glm::vec4 color;
-        if (!ParseHtmlColor(colors[i], color)) {
-            reader.Fail("Colors[" + std::to_string(i) + "]",
-                        "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + colors[i] + "\"");
-        }
+        const glm::vec4 color = hex::ColorOrFail(reader, "Colors[" + std::to_string(i) + "]", colors[i]);
         asset->Colors.push_back(StickmanArt::RingMaterial("AIColor_" + std::to_string(i), color));
     }
     reader.Finish();

@@ -11,54 +11,18 @@
 #include "engine/platform/assets.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/platform/asset_types.h"
 #include "game/shape_pictures.h"
 
 namespace {
-
-constexpr std::string_view k_colourForm = "a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
-
-std::optional<glm::vec4> ParseColour(std::string_view text) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
-    int channels[4] = {0, 0, 0, 255};
-    for (std::size_t i = 1; i < text.size(); i += 2) {
-        int value = 0;
-        for (std::size_t k = i; k < i + 2; ++k) {
-            const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[k])));
-            if (c >= '0' && c <= '9') {
-                value = value * 16 + (c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                value = value * 16 + (c - 'a' + 10);
-            } else {
-                return std::nullopt;
-            }
-        }
-        channels[(i - 1) / 2] = value;
-    }
-    return hex::Colors::FromBytes(channels[0], channels[1], channels[2], channels[3]);
-}
-
-// Reads an optional colour field; absent leaves `out` as it is.
-void ReadColour(hex::AssetReader& r, std::string_view field, glm::vec4& out) {
-    if (!r.Has(field)) return;
-    std::string text;
-    try {
-        r.Field(field, text);
-    } catch (const hex::AssetError&) {
-        // Not a string: say what a colour looks like rather than only "expected string".
-        r.Fail(field, std::string("expected ") + std::string(k_colourForm) + ", got a value that is not a string");
-    }
-    const auto colour = ParseColour(text);
-    if (!colour) r.Fail(field, std::string("expected ") + std::string(k_colourForm) + ", got \"" + text + "\"");
-    out = *colour;
-}
 
 ShapeTheme ReadTheme(hex::AssetReader& r) {
     ShapeTheme theme;
     if (!r.Has("Name")) r.Fail("Name", "missing, expected the theme's name (a string)");
     r.Field("Name", theme.Name);
     ShapeStyle base;
-    ReadColour(r, "Color", base.Fill);
-    ReadColour(r, "Outline", base.Outline);
+    hex::ReadColor(r, "Color", base.Fill);
+    hex::ReadColor(r, "Outline", base.Outline);
 
     if (!r.Has("Shapes")) r.Fail("Shapes", "missing, expected an array of at least 2 shapes");
     std::vector<eShapeKind> kinds;
@@ -72,7 +36,7 @@ ShapeTheme ReadTheme(hex::AssetReader& r) {
                                     "\" a second time");
         }
         ShapeStyle style = base;
-        ReadColour(shape, "Color", style.Fill);
+        hex::ReadColor(shape, "Color", style.Fill);
         kinds.push_back(kind);
         styles.push_back(style);
     });

@@ -3,15 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/assets.h"
-#include "game/asset_colors.h"
+#include "engine/platform/asset_types.h"
 
 void ReadAsset(hex::AssetReader& reader, SkinLook& look) {
     reader.Required("Name", look.Name);
     if (look.Name.empty()) reader.Fail("Name", "expected a catalogue item name, got \"\"");
-    ReadColor(reader, "Body", look.Body, true);
+    hex::ReadColor(reader, "Body", look.Body, true);
     look.HeadColor = look.Body;
-    ReadColor(reader, "HeadColor", look.HeadColor);
-    ReadColor(reader, "Accent", look.Accent, true);
+    hex::ReadColor(reader, "HeadColor", look.HeadColor);
+    hex::ReadColor(reader, "Accent", look.Accent, true);
     reader.Field("HeadShape", look.HeadShape).Field("Accessory", look.Accessory).Field("Pattern", look.Pattern);
 }
 

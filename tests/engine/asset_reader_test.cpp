@@ -1,4 +1,5 @@
 #include "engine/platform/asset_reader.h"
+#include "engine/platform/asset_types.h"
 
 #include <gtest/gtest.h>
 
@@ -389,6 +390,34 @@ TEST(AssetReaderTest, NumbersTooLargeToParseNameTheirField) {
 TEST(AssetReaderTest, MessagesStayOneLineWhateverTheKeys) {
     Level level;
     EXPECT_EQ(ReadError("{\"Co\\nins\": 1}", level), "levels.json: Co?ins: unknown field (did you mean \"Coins\"?)");
+}
+
+TEST(AssetReaderTest, ColoursReadWithAndWithoutAlphaAndFailInOneLine) {
+    EXPECT_EQ(ParseColor("#FF8000"), glm::vec4(1.0f, 128.0f / 255.0f, 0.0f, 1.0f));
+    EXPECT_EQ(ParseColor("#00ff0080"), glm::vec4(0.0f, 1.0f, 0.0f, 128.0f / 255.0f));
+    for (const char* bad : {"", "#", "FF8000", "#FF800", "#FF80000", "#GG0000", "#FF8000 "}) {
+        EXPECT_FALSE(ParseColor(bad)) << bad;
+    }
+    const nlohmann::json json = nlohmann::json::parse(R"({"Good": "#102030", "Bad": "red", "Number": 3})");
+    AssetReader reader(json, "Look.json");
+    const glm::vec4 good = glm::vec4(16.0f, 32.0f, 48.0f, 255.0f) / 255.0f;
+    glm::vec4 color(0.5f);
+    ReadColor(reader, "Good", color);
+    EXPECT_EQ(color, good);
+    ReadColor(reader, "Absent", color);
+    EXPECT_EQ(color, good);
+    const auto failure = [&](std::string_view field, bool required) {
+        try {
+            ReadColor(reader, field, color, required);
+        } catch (const AssetError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(failure("Bad", false), "Look.json: Bad: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"red\"");
+    EXPECT_EQ(failure("Number", false),
+              "Look.json: Number: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got a value that is not a string");
+    EXPECT_EQ(failure("Absent", true), "Look.json: Absent: missing required field");
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/asset_colors.h"
 #include "game/skin_looks.h"
 #include "support/game_fixture.h"
 
@@ -56,7 +55,7 @@ TEST(SkinLooksFileTest, ABrokenFileNamesTheFileAndTheField) {
         {R"({"Skins": [{"Name": "A", "Accent": "#FFFFFF"}]})", "Skins[0].Body", "missing required field"},
         {R"({"Skins": [{"Name": "A", "Body": "#12345G", "Accent": "#FFFFFF"}]})", "Skins[0].Body", "colour"},
         {R"({"Skins": [{"Name": "A", "Body": "red", "Accent": "#FFFFFF"}]})", "Skins[0].Body", "\"red\""},
-        {R"({"Skins": [{"Name": "A", "Body": 5, "Accent": "#FFFFFF"}]})", "Skins[0].Body", "expected string"},
+        {R"({"Skins": [{"Name": "A", "Body": 5, "Accent": "#FFFFFF"}]})", "Skins[0].Body", "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got a value that is not a string"},
         {R"({"Skins": [{"Name": "A", "Body": "#FF0000", "Accent": "#FFFFFF", "Accessory": "Wings"}]})",
          "Skins[0].Accessory", "Wings"},
         {R"({"Skins": [{"Name": "A", "Body": "#FF0000", "Accent": "#FFFFFF", "HeadShape": 7}]})", "Skins[0].HeadShape",
@@ -79,17 +78,6 @@ TEST(SkinLooksFileTest, ABrokenFileNamesTheFileAndTheField) {
             EXPECT_THAT(message, HasSubstr(c.expected)) << c.json;
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         }
-    }
-}
-
-TEST(SkinLooksFileTest, ColoursReadWithAndWithoutAlpha) {
-    glm::vec4 c(0.0f);
-    ASSERT_TRUE(ParseHtmlColor("#FF8000", c));
-    EXPECT_EQ(c, glm::vec4(1.0f, 128.0f / 255.0f, 0.0f, 1.0f));
-    ASSERT_TRUE(ParseHtmlColor("#00ff0080", c));
-    EXPECT_EQ(c, glm::vec4(0.0f, 1.0f, 0.0f, 128.0f / 255.0f));
-    for (const char* bad : {"", "#", "FF8000", "#FF800", "#FF80000", "#GG0000", "#FF8000 "}) {
-        EXPECT_FALSE(ParseHtmlColor(bad, c)) << bad;
     }
 }
 

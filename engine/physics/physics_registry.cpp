@@ -27,8 +27,6 @@ constexpr float k_minExtent = 1e-4f;
 constexpr float k_linearSleepThreshold = 0.05f;
 constexpr float k_angularSleepThreshold = 0.05f;
 
-// Every collider in the world on `root`'s object or below, including those marked destroyed
-// a moment ago (a destroyed object's components are all marked before any is disabled).
 float MaxAbs(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
 std::unique_ptr<btCollisionShape> MakeHullShape(const std::vector<glm::vec3>& points) {

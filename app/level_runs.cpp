@@ -1,5 +1,7 @@
 #include "app/level_runs.h"
 
+#include <cmath>
+
 #include "engine/core/phase_order.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
@@ -34,7 +36,8 @@ int StoredLevel() {
 
 }  // namespace
 
-LevelRuns::LevelRuns(hex::Runtime& runtime, int levels, std::FILE* out) : m_runtime(runtime), m_levels(levels), m_out(out) {
+LevelRuns::LevelRuns(hex::Runtime& runtime, int levels, std::FILE* out, double timeLimit)
+    : m_runtime(runtime), m_levels(levels), m_out(out), m_timeLimit(timeLimit) {
     m_subscriptions.push_back(GameManagerBase::OnLevelLoaded.AddScoped([this] { Loaded(); }));
     m_subscriptions.push_back(GameManagerBase::OnLevelStarted.AddScoped([this] { Started(); }));
     m_subscriptions.push_back(GameManagerBase::OnLevelCompleted.AddScoped([this] { Ended(Outcome::Won); }));
@@ -86,12 +89,12 @@ void LevelRuns::Ended(Outcome outcome) {
             .Field("level", m_current.number)
             .Field("outcome", Word(outcome))
             .Field("rounds", m_current.rounds)
-            .Field("game_seconds", m_current.gameSeconds)
+            .Field("game_seconds", std::round(m_current.gameSeconds * 1000.0) / 1000.0)
             .Field("wall_ms", m_current.wallMs);
     }
     if (outcome == Outcome::Undecided) {
         std::fprintf(stderr, "hexdrop: level %d was not decided within %.0f s of game time; stopping\n",
-                     m_current.number, k_LevelTimeLimit);
+                     m_current.number, m_timeLimit);
         m_exitCode = 1;
         hex::Application::Quit();
     } else if (static_cast<int>(m_played.size()) >= m_levels) {
@@ -100,7 +103,7 @@ void LevelRuns::Ended(Outcome outcome) {
 }
 
 void LevelRuns::CheckTimeLimit() {
-    if (m_loaded && !m_ended && hex::Time::timeAsDouble() - m_loadedAt > k_LevelTimeLimit) Ended(Outcome::Undecided);
+    if (m_loaded && !m_ended && hex::Time::timeAsDouble() - m_loadedAt > m_timeLimit) Ended(Outcome::Undecided);
 }
 
 }  // namespace hexdrop

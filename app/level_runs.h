@@ -41,8 +41,9 @@ public:
         double wallMs = 0;
     };
 
-    // `levels` >= 1: the run ends after that many outcomes. Lines go to `out`.
-    LevelRuns(hex::Runtime& runtime, int levels, std::FILE* out);
+    // `levels` >= 1: the run ends after that many outcomes. Lines go to `out`. `timeLimit`:
+    // game seconds a level may take from its load.
+    LevelRuns(hex::Runtime& runtime, int levels, std::FILE* out, double timeLimit = k_LevelTimeLimit);
     ~LevelRuns();
     LevelRuns(const LevelRuns&) = delete;
     LevelRuns& operator=(const LevelRuns&) = delete;
@@ -62,6 +63,7 @@ private:
     hex::Runtime& m_runtime;
     int m_levels;
     std::FILE* m_out;
+    double m_timeLimit;
     std::vector<hex::ScopedSubscription> m_subscriptions;
     hex::Runtime::HookId m_hook = 0;
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -18,9 +19,10 @@
 namespace hexdrop {
 namespace {
 
-// How often objects that are not in the scene yet are looked for (a search walks every
-// object of a type, so not every frame).
-constexpr int k_searchEveryFrames = 30;
+// Objects are looked for when a scene has loaded, and those still missing again this often: a
+// search walks every component of the scene (about 2 ms for the game scene), so a frame that
+// searches stands out.
+constexpr int k_searchEveryFrames = 600;
 // A tile this far below its place is sinking (or rising): a player sees it is not ground.
 constexpr float k_standingTolerance = 0.05f;  // [m]
 // Pictures and texts scaled or faded below these are not seen.
@@ -51,6 +53,9 @@ void ScreenView::Clear() {
 }
 
 void ScreenReader::FindObjects() {
+    if (!m_sceneLoaded.IsActive()) {
+        m_sceneLoaded = hex::SceneManager::sceneLoaded().AddScoped([this](const std::string&) { m_framesToSearch = 0; });
+    }
     const bool cellsGone = m_cells.empty() || std::any_of(m_cells.begin(), m_cells.end(), [](const auto& c) { return !c; });
     if (!cellsGone && m_shapeHolder && m_tapToPlay && m_tutorialText) return;
     if (m_framesToSearch-- > 0) return;

@@ -6,7 +6,8 @@
 //
 // ScreenReader fills it from the scene after the frame is drawn (tile visibility is the
 // renderer's, recorded headless by the null backend). It only reads: it finds the objects it
-// looks at by name or type and keeps handles to them, and calls no game operation.
+// looks at by name or type when a scene has loaded (and, while some are missing, every 600
+// frames), keeps handles to them, and calls no game operation.
 
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 
 class Cell;
@@ -56,6 +58,7 @@ private:
     hex::Ref<hex::Text> m_tapToPlay;
     hex::Ref<hex::Text> m_tutorialText;
     int m_framesToSearch = 0;  // frames until objects not found yet are looked for again
+    hex::ScopedSubscription m_sceneLoaded;
 };
 
 }  // namespace hexdrop

@@ -152,7 +152,7 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
     EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "GameManager", "SoundManager", "Managers",
                                             "QuorvGamesSDKSlim::Shop::ShopManager", "ThemeManager", "ShapeManager",
                                             "CellsManager", "StickmenGenerator", "AIManager", "RoundManager",
-                                            "HatGenerator", "CameraManager"));
+                                            "HatGenerator", "RoundTextController", "CameraManager"));
     EXPECT_EQ(levelLoaded, 1);
     EXPECT_GT(firstLoaded, lastWake);
     const auto db = data / "prefs.sqlite3";

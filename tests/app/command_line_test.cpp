@@ -149,7 +149,7 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
         }
         if (lines[i]["event"] == "OnLevelLoaded" && levelLoaded++ == 0) firstLoaded = i;
     }
-    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "GameManager", "Managers",
+    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "GameManager", "SoundManager", "Managers",
                                             "QuorvGamesSDKSlim::Shop::ShopManager", "ThemeManager", "ShapeManager",
                                             "CellsManager", "StickmenGenerator", "AIManager", "RoundManager",
                                             "HatGenerator", "RoundTextController", "CameraManager"));

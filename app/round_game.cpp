@@ -61,6 +61,8 @@ void BuildRoundGame() {
     const int rate = mixer ? mixer->frequency() : 48000;
     auto& rounds = hex::GameObject::Create("RoundManager").AddComponent<RoundManager>();
     rounds.m_FallSFX = hex::synth::Splash(rate);
+    rounds.m_WinSFX = hex::synth::Win(rate);
+    rounds.m_LoseSFX = hex::synth::Lose(rate);
     hex::GameObject::Create("HatGenerator").AddComponent<HatGenerator>();
     hex::GameObject::Create("CameraManager").AddComponent<CameraManager>();
     AddLine(hex::GameObject::Create("PlayerLine"), glm::vec4(1.0f, 1.0f, 1.0f, 0.95f));
@@ -69,7 +71,7 @@ void BuildRoundGame() {
     // The countdown: big numbers in the upper middle, below the target shape.
     hex::Text& countdown = AddHudText("CountDownText", hud, {0.5f, 1.0f}, {0.0f, -420.0f}, {400.0f, 300.0f}, "", 240);
     static_cast<hex::RectTransform&>(countdown.transform()).SetPivot({0.5f, 0.5f});  // scales about its middle
-    countdown.gameObject().AddComponent<RoundTextController>().m_TickSFX = hex::synth::Click(rate);
+    countdown.gameObject().AddComponent<RoundTextController>().m_TickSFX = hex::synth::Tick(rate);
     BuildLevelFlow(hud);
 }
 

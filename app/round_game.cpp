@@ -1,5 +1,7 @@
 #include "app/round_game.h"
 
+#include "app/leaderboard_view.h"
+#include "app/round_hud.h"
 #include "app/stickman_prefab.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
@@ -8,13 +10,26 @@
 #include "framework/game_config.h"
 #include "framework/pool_manager.h"
 #include "game/ai_manager.h"
+#include "game/camera_follow.h"
 #include "game/camera_manager.h"
+#include "game/camera_shaker.h"
 #include "game/hat.h"
 #include "game/round_manager.h"
 #include "game/stickman_art.h"
 #include "game/stickmen_generator.h"
 
 namespace hexdrop {
+namespace {
+
+// The follow and the shake move the main camera's own object (the world's "Main Camera").
+void AddCameraComponents() {
+    hex::GameObject* camera = hex::GameObject::FindWithTag(hex::Tags::MainCamera);
+    if (!camera) return;
+    camera->AddComponent<CameraFollow>();
+    camera->AddComponent<CameraShaker>();
+}
+
+}  // namespace
 
 void BuildRoundGame() {
     using QuorvGamesSDKSlim::ePoolType;
@@ -54,6 +69,10 @@ void BuildRoundGame() {
     hex::GameObject::Create("HatGenerator").AddComponent<HatGenerator>();
     hex::GameObject::Create("CameraManager").AddComponent<CameraManager>();
     AddLine(hex::GameObject::Create("PlayerLine"), glm::vec4(1.0f, 1.0f, 1.0f, 0.95f));
+    AddCameraComponents();
+
+    hex::RectTransform& hud = BuildRoundHud();
+    BuildLeaderboard(hud);
 }
 
 }  // namespace hexdrop

@@ -28,13 +28,13 @@ namespace {
 
 // Reference units on the 1080 x 1920 canvas.
 constexpr float k_margin = 24.0f;     // from the screen's top and left edges
-constexpr float k_width = 396.0f;     // ends left of the target shape (x 420 to 660)
+constexpr float k_width = 384.0f;     // ends short of the target shape (x 420 to 660)
 constexpr float k_padding = 12.0f;    // inside the panel, above and below the rows
 constexpr float k_rowHeight = 60.0f;
 constexpr float k_dot = 38.0f;        // the colour dot's diameter
 constexpr float k_textLeft = 68.0f;   // where the text starts in a row
 constexpr int k_fontSize = 36;
-constexpr int k_minFontSize = 26;     // a long designer name shrinks to fit, down to this
+constexpr int k_minFontSize = 20;     // a long designer name shrinks to fit, down to this
 constexpr float k_showSeconds = 0.35f;
 constexpr float k_hideSeconds = 0.3f;
 constexpr const char* k_slidPath = "Board";

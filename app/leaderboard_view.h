@@ -3,7 +3,8 @@
 // the target shape at the top centre and of the countdown in the upper middle) with one row
 // per group, the player's plus AIGroupCount, best first. Each row is a colour dot tinted with
 // the group's colour and the text "<name> - <count>" (36 units on the 1080-wide reference, so
-// about 18 pixels on a 540 x 960 screen).
+// about 18 pixels on a 540 x 960 screen; a name too long for the row shrinks its row's text,
+// down to 20 units).
 //
 // The panel's object "Leaderboard" carries the LeaderboardManager and its Animator: while the
 // bool "Animate" is false the rows sit off the left edge of the screen; setting it slides them

@@ -1,8 +1,13 @@
 #include "app/round_game.h"
 
 #include "app/leaderboard_view.h"
+#include "app/level_flow.h"
 #include "app/round_hud.h"
 #include "app/stickman_prefab.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/synth.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/prefab.h"
@@ -15,6 +20,7 @@
 #include "game/camera_shaker.h"
 #include "game/hat.h"
 #include "game/round_manager.h"
+#include "game/round_text_controller.h"
 #include "game/stickman_art.h"
 #include "game/stickmen_generator.h"
 
@@ -65,13 +71,21 @@ void BuildRoundGame() {
     auto& ai = hex::GameObject::Create("AIManager").AddComponent<AIManager>();
     ai.StartPlaces.assign(kRivalStarts.begin(), kRivalStarts.end());
 
-    hex::GameObject::Create("RoundManager").AddComponent<RoundManager>();
+    const hex::AudioMixer* mixer = hex::AudioMixer::Find();
+    const int rate = mixer ? mixer->frequency() : 48000;
+    auto& rounds = hex::GameObject::Create("RoundManager").AddComponent<RoundManager>();
+    rounds.m_FallSFX = hex::synth::Splash(rate);
     hex::GameObject::Create("HatGenerator").AddComponent<HatGenerator>();
     hex::GameObject::Create("CameraManager").AddComponent<CameraManager>();
     AddLine(hex::GameObject::Create("PlayerLine"), glm::vec4(1.0f, 1.0f, 1.0f, 0.95f));
     AddCameraComponents();
 
     hex::RectTransform& hud = BuildRoundHud();
+    // The countdown: big numbers in the upper middle, below the target shape.
+    hex::Text& countdown = AddHudText("CountDownText", hud, {0.5f, 1.0f}, {0.0f, -420.0f}, {400.0f, 300.0f}, "", 240);
+    static_cast<hex::RectTransform&>(countdown.transform()).SetPivot({0.5f, 0.5f});  // scales about its middle
+    countdown.gameObject().AddComponent<RoundTextController>().m_TickSFX = hex::synth::Click(rate);
+    BuildLevelFlow(hud);
     BuildLeaderboard(hud);
 }
 

@@ -30,7 +30,7 @@ namespace {
 constexpr float k_margin = 24.0f;     // from the screen's top and left edges
 constexpr float k_width = 384.0f;     // ends short of the target shape (x 420 to 660)
 constexpr float k_padding = 12.0f;    // inside the panel, above and below the rows
-constexpr float k_rowHeight = 60.0f;
+constexpr float k_rowHeight = 54.0f;  // four rows end above the countdown (its rect from y -270)
 constexpr float k_dot = 38.0f;        // the colour dot's diameter
 constexpr float k_textLeft = 68.0f;   // where the text starts in a row
 constexpr int k_fontSize = 36;

@@ -27,6 +27,9 @@ void LeaderboardManager::OnEnable() {
     m_subscriptions.push_back(GameManagerBase::OnLevelFailedNoContinue.AddScoped([this] { HideLeaderboard(); }));
     m_subscriptions.push_back(RoundManager::OnCellsFall.AddScoped([this] { Check(); }));
     m_subscriptions.push_back(RoundManager::OnRoundEnded.AddScoped([this] { Check(); }));
+    // A win stops the round before OnRoundEnded: without this the celebration would show the
+    // counts from before the cells fell.
+    m_subscriptions.push_back(RoundManager::OnWon.AddScoped([this] { Check(); }));
 }
 
 void LeaderboardManager::OnDisable() { m_subscriptions.clear(); }

@@ -13,7 +13,8 @@
 // shown.
 //
 // Refreshes run when the level starts, when the cells start to fall (before their stickmen
-// die) and when a round has ended. The board is shown through the animator on the same object
+// die), when a round has ended, and on a win (which ends the level before its round does, so
+// the celebration shows the final counts). The board is shown through the animator on the same object
 // (bool k_AnimatePara true) when the level starts and hidden when a level loads, completes or
 // fails for good. Subscriptions are made in OnEnable and dropped in OnDisable.
 

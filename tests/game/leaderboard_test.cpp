@@ -2,7 +2,7 @@
 // (a tie keeps the player's row above, rivals keep their creation order, an emptied group
 // keeps its row at 0), each tinted with its group's colour; without rival groups the rows stay
 // as they were; the panel slides onto the screen when the level starts, clear of the target
-// shape, and off it when the level ends either way.
+// shape and the countdown, and off it when the level ends either way. A win shows the final counts.
 
 #include <gtest/gtest.h>
 
@@ -113,6 +113,22 @@ TEST_F(LeaderboardTest, WithoutRivalGroupsTheRowsKeepWhatTheyShowed) {
     EXPECT_EQ(Board().Data()[0].Count, 3);
 }
 
+// The win ends the level before its round ends, so the win itself refreshes the rows.
+TEST_F(LeaderboardTest, AWinShowsTheFinalCountsDuringTheCelebration) {
+    Load();
+    GameManager::Instance().StartGame();
+    for (const auto& group : Groups()) {
+        for (const auto& bot : std::vector<hex::Ref<AIPlayer>>(group->Bots)) {
+            bot->transform().SetPosition(bot->transform().position() + glm::vec3(0, -8, 0));  // into the water
+        }
+    }
+    Seconds(0.5);
+    ASSERT_EQ(AIManager::Instance().AICount(), 0);
+    const std::vector<std::string> expected{"You - 15", Groups()[0]->Data.GroupName + " - 0",
+                                            Groups()[1]->Data.GroupName + " - 0", Groups()[2]->Data.GroupName + " - 0"};
+    EXPECT_EQ(RowTexts(), expected);
+}
+
 // Each way a level ends hides the board again; the next level's load keeps it hidden until
 // that level starts.
 TEST_F(LeaderboardTest, SlidesOnScreenWhenTheLevelStartsAndAwayWhenItEnds) {
@@ -122,6 +138,9 @@ TEST_F(LeaderboardTest, SlidesOnScreenWhenTheLevelStartsAndAwayWhenItEnds) {
     ASSERT_NE(shape, nullptr);
     shape->transform().SetLocalScale(glm::vec3(1.0f));  // as large as it shows
     const hex::Rect target = ScreenRect(*shape->rectTransform());
+    hex::GameObject* countdownObject = hex::GameObject::Find("CountDownText");
+    ASSERT_NE(countdownObject, nullptr);
+    const hex::Rect countdown = ScreenRect(static_cast<const hex::RectTransform&>(countdownObject->transform()));
 
     for (const char* ending : {"completed", "failed"}) {
         SCOPED_TRACE(ending);
@@ -136,6 +155,7 @@ TEST_F(LeaderboardTest, SlidesOnScreenWhenTheLevelStartsAndAwayWhenItEnds) {
         EXPECT_LE(shown.max().y, 960.0f);
         EXPECT_GT(shown.min().y, 960.0f * 0.6f) << "in the top part of the screen";
         EXPECT_LT(shown.max().x, target.min().x) << "left of the target shape";
+        EXPECT_GT(shown.min().y, countdown.max().y) << "above the countdown";
 
         if (std::string(ending) == "completed") {
             GameManager::Instance().LevelCompleted();

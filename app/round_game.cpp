@@ -1,5 +1,6 @@
 #include "app/round_game.h"
 
+#include "app/leaderboard_view.h"
 #include "app/level_flow.h"
 #include "app/round_hud.h"
 #include "app/stickman_prefab.h"
@@ -14,7 +15,9 @@
 #include "framework/game_config.h"
 #include "framework/pool_manager.h"
 #include "game/ai_manager.h"
+#include "game/camera_follow.h"
 #include "game/camera_manager.h"
+#include "game/camera_shaker.h"
 #include "game/hat.h"
 #include "game/round_manager.h"
 #include "game/round_text_controller.h"
@@ -22,6 +25,17 @@
 #include "game/stickmen_generator.h"
 
 namespace hexdrop {
+namespace {
+
+// The follow and the shake move the main camera's own object (the world's "Main Camera").
+void AddCameraComponents() {
+    hex::GameObject* camera = hex::GameObject::FindWithTag(hex::Tags::MainCamera);
+    if (!camera) return;
+    camera->AddComponent<CameraFollow>();
+    camera->AddComponent<CameraShaker>();
+}
+
+}  // namespace
 
 void BuildRoundGame() {
     using QuorvGamesSDKSlim::ePoolType;
@@ -61,16 +75,20 @@ void BuildRoundGame() {
     const int rate = mixer ? mixer->frequency() : 48000;
     auto& rounds = hex::GameObject::Create("RoundManager").AddComponent<RoundManager>();
     rounds.m_FallSFX = hex::synth::Splash(rate);
+    rounds.m_WinSFX = hex::synth::Win(rate);
+    rounds.m_LoseSFX = hex::synth::Lose(rate);
     hex::GameObject::Create("HatGenerator").AddComponent<HatGenerator>();
     hex::GameObject::Create("CameraManager").AddComponent<CameraManager>();
     AddLine(hex::GameObject::Create("PlayerLine"), glm::vec4(1.0f, 1.0f, 1.0f, 0.95f));
+    AddCameraComponents();
 
     hex::RectTransform& hud = BuildRoundHud();
     // The countdown: big numbers in the upper middle, below the target shape.
     hex::Text& countdown = AddHudText("CountDownText", hud, {0.5f, 1.0f}, {0.0f, -420.0f}, {400.0f, 300.0f}, "", 240);
     static_cast<hex::RectTransform&>(countdown.transform()).SetPivot({0.5f, 0.5f});  // scales about its middle
-    countdown.gameObject().AddComponent<RoundTextController>().m_TickSFX = hex::synth::Click(rate);
+    countdown.gameObject().AddComponent<RoundTextController>().m_TickSFX = hex::synth::Tick(rate);
     BuildLevelFlow(hud);
+    BuildLeaderboard(hud);
 }
 
 }  // namespace hexdrop

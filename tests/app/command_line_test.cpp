@@ -163,10 +163,11 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
         }
         if (lines[i]["event"] == "OnLevelLoaded" && levelLoaded++ == 0) firstLoaded = i;
     }
-    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "GameManager", "Managers",
+    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "GameManager", "SoundManager", "Managers",
                                             "QuorvGamesSDKSlim::Shop::ShopManager", "ThemeManager", "ShapeManager",
                                             "CellsManager", "StickmenGenerator", "AIManager", "RoundManager",
-                                            "HatGenerator", "RoundTextController", "CameraManager"));
+                                            "HatGenerator", "CameraShaker", "RoundTextController", "LeaderboardManager",
+                                            "CameraFollow", "CameraManager"));
     EXPECT_EQ(levelLoaded, 1);
     EXPECT_GT(firstLoaded, lastWake);
     const auto db = data / "prefs.sqlite3";

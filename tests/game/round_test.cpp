@@ -106,11 +106,12 @@ TEST_F(RoundTest, TheDeathThatDecidesEndsTheLevelMidRound) {
         EXPECT_TRUE(RoundManager::Instance().IsChecked());
         EXPECT_FALSE(RoundManager::Instance().IsPlayingRounds());
         EXPECT_EQ(ShapeManager::Instance().ShapeHolder()->transform().localScale().x, 0.0f) << "the target is hidden";
+        // Read before the level flow resets into the next level, whose load ends the zoom.
+        EXPECT_EQ(CameraFollow::Instance().IsZooming, !c.playersDie);
         Seconds(2.5);
         EXPECT_EQ(timeline.Count(c.outcome), 1u);
         EXPECT_EQ(timeline.Count("OnCellsFall"), 0u) << "no further event of the round";
         EXPECT_EQ(timeline.Count("OnWon"), c.playersDie ? 0u : 1u);
-        EXPECT_EQ(CameraFollow::Instance().IsZooming, !c.playersDie);
     }
 }
 

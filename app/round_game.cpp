@@ -1,6 +1,9 @@
 #include "app/round_game.h"
 
+#include "app/player_line.h"
+#include "app/round_hud.h"
 #include "app/stickman_prefab.h"
+#include "app/tutorial_hand.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/prefab.h"
@@ -53,7 +56,8 @@ void BuildRoundGame() {
     hex::GameObject::Create("RoundManager").AddComponent<RoundManager>();
     hex::GameObject::Create("HatGenerator").AddComponent<HatGenerator>();
     hex::GameObject::Create("CameraManager").AddComponent<CameraManager>();
-    AddLine(hex::GameObject::Create("PlayerLine"), glm::vec4(1.0f, 1.0f, 1.0f, 0.95f));
+    BuildPlayerLine();
+    BuildTutorialHand(BuildRoundHud());
 }
 
 }  // namespace hexdrop

@@ -152,7 +152,8 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
     EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "GameManager", "Managers",
                                             "QuorvGamesSDKSlim::Shop::ShopManager", "ThemeManager", "ShapeManager",
                                             "CellsManager", "StickmenGenerator", "AIManager", "RoundManager",
-                                            "HatGenerator", "CameraManager"));
+                                            "HatGenerator", "PlayerDrawingController", "HandTutorial",
+                                            "CameraManager"));
     EXPECT_EQ(levelLoaded, 1);
     EXPECT_GT(firstLoaded, lastWake);
     const auto db = data / "prefs.sqlite3";

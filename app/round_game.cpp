@@ -1,9 +1,15 @@
 #include "app/round_game.h"
 
+#include "app/leaderboard_view.h"
+#include "app/level_flow.h"
 #include "app/player_line.h"
 #include "app/round_hud.h"
 #include "app/stickman_prefab.h"
 #include "app/tutorial_hand.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/synth.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/prefab.h"
@@ -11,13 +17,27 @@
 #include "framework/game_config.h"
 #include "framework/pool_manager.h"
 #include "game/ai_manager.h"
+#include "game/camera_follow.h"
 #include "game/camera_manager.h"
+#include "game/camera_shaker.h"
 #include "game/hat.h"
 #include "game/round_manager.h"
+#include "game/round_text_controller.h"
 #include "game/stickman_art.h"
 #include "game/stickmen_generator.h"
 
 namespace hexdrop {
+namespace {
+
+// The follow and the shake move the main camera's own object (the world's "Main Camera").
+void AddCameraComponents() {
+    hex::GameObject* camera = hex::GameObject::FindWithTag(hex::Tags::MainCamera);
+    if (!camera) return;
+    camera->AddComponent<CameraFollow>();
+    camera->AddComponent<CameraShaker>();
+}
+
+}  // namespace
 
 void BuildRoundGame() {
     using QuorvGamesSDKSlim::ePoolType;
@@ -53,11 +73,25 @@ void BuildRoundGame() {
     auto& ai = hex::GameObject::Create("AIManager").AddComponent<AIManager>();
     ai.StartPlaces.assign(kRivalStarts.begin(), kRivalStarts.end());
 
-    hex::GameObject::Create("RoundManager").AddComponent<RoundManager>();
+    const hex::AudioMixer* mixer = hex::AudioMixer::Find();
+    const int rate = mixer ? mixer->frequency() : 48000;
+    auto& rounds = hex::GameObject::Create("RoundManager").AddComponent<RoundManager>();
+    rounds.m_FallSFX = hex::synth::Splash(rate);
+    rounds.m_WinSFX = hex::synth::Win(rate);
+    rounds.m_LoseSFX = hex::synth::Lose(rate);
     hex::GameObject::Create("HatGenerator").AddComponent<HatGenerator>();
     hex::GameObject::Create("CameraManager").AddComponent<CameraManager>();
     BuildPlayerLine();
-    BuildTutorialHand(BuildRoundHud());
+    AddCameraComponents();
+
+    hex::RectTransform& hud = BuildRoundHud();
+    // The countdown: big numbers in the upper middle, below the target shape.
+    hex::Text& countdown = AddHudText("CountDownText", hud, {0.5f, 1.0f}, {0.0f, -420.0f}, {400.0f, 300.0f}, "", 240);
+    static_cast<hex::RectTransform&>(countdown.transform()).SetPivot({0.5f, 0.5f});  // scales about its middle
+    countdown.gameObject().AddComponent<RoundTextController>().m_TickSFX = hex::synth::Tick(rate);
+    BuildLevelFlow(hud);
+    BuildLeaderboard(hud);
+    BuildTutorialHand(hud);
 }
 
 }  // namespace hexdrop

@@ -4,6 +4,9 @@
 #include "app/game_app.h"
 #include "app/round_game.h"
 #include "economy/shop_manager.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "framework/game_manager.h"
@@ -11,8 +14,30 @@
 #include "framework/pool_manager.h"
 #include "framework/storage_manager.h"
 #include "game/board_builder.h"
+#include "presentation/haptic_manager.h"
+#include "presentation/sound_manager.h"
 
 namespace hexdrop {
+
+// The sound manager with its three sources (the music loop plays from the start, quietly,
+// under the sound effects) and the haptic gate, both under the registry.
+static void BuildSoundAndHaptics(hex::GameObject& registry, Managers& managers) {
+    const hex::AudioMixer* mixer = hex::AudioMixer::Find();
+    const int rate = mixer ? mixer->frequency() : 48000;
+    hex::GameObject& soundObject = hex::GameObject::Create("SoundManager", &registry.transform());
+    SoundManager& sound = soundObject.AddComponent<SoundManager>();
+    auto& music = soundObject.AddComponent<hex::AudioSource>();
+    music.SetClip(hex::synth::MusicLoop(rate));
+    music.SetLoop(true);
+    music.SetVolume(0.3f);
+    music.SetPlayOnAwake(true);
+    sound.MusicSource = &music;
+    sound.SFXGameAudioSource = &soundObject.AddComponent<hex::AudioSource>();
+    sound.SFXUIAudioSource = &soundObject.AddComponent<hex::AudioSource>();
+    sound.UIClickSFX = hex::synth::Click(rate);
+
+    managers.HapticManager = &hex::GameObject::Create("HapticManager", &registry.transform()).AddComponent<HapticManager>();
+}
 
 // The game scene: the world (sky, sea, camera, sun), the registry object with its service
 // managers as children, the pools, the shop, the board with its shape managers, and the round
@@ -28,6 +53,7 @@ void BuildGameScene(hex::Scene&) {
     GameManager& game = hex::GameObject::Create("GameManager", &registry.transform()).AddComponent<GameManager>();
     managers.Storage = &storage;
     managers.GameManager = &game;
+    BuildSoundAndHaptics(registry, managers);
 
     hex::GameObject::Create("PoolManager").AddComponent<PoolManager>();
     hex::GameObject::Create("ShopManager").AddComponent<QuorvGamesSDKSlim::Shop::ShopManager>();

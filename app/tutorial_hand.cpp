@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/round_game.h"
+#include "app/round_hud.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
@@ -23,7 +24,6 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
-#include "engine/ui/outline.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/camera_manager.h"
@@ -263,23 +263,11 @@ void BuildTutorialHand(hex::RectTransform& hud) {
     auto& animator = root.AddComponent<hex::Animator>(TutorialHandController());
     root.AddComponent<HandTutorial>().SetAnimator(&animator);
 
-    hex::GameObject& textObject = hex::GameObject::CreateWith<hex::RectTransform>(HandTutorial::k_TextObjectName, &hud);
-    auto& rect = static_cast<hex::RectTransform&>(textObject.transform());
-    rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    rect.SetAnchoredPosition({0.0f, 330.0f});
-    rect.SetSizeDelta({1000.0f, 120.0f});  // one line
-    auto& text = textObject.AddComponent<hex::Text>();
-    // The longer hint gets a smaller size rather than a second line.
+    // One line in the lower middle; the longer hint gets a smaller size rather than a second line.
+    hex::Text& text = AddHudText(HandTutorial::k_TextObjectName, hud, {0.5f, 0.0f}, {0.0f, 270.0f}, {1000.0f, 120.0f}, "", 72);
     text.SetResizeTextForBestFit(true);
     text.SetResizeTextMinSize(44);
     text.SetResizeTextMaxSize(72);
-    text.SetFontStyle(hex::FontStyle::Bold);
-    text.SetAlignment(hex::TextAnchor::MiddleCenter);
-    text.SetColor(hex::Colors::white);
-    text.SetRaycastTarget(false);
-    auto& outline = textObject.AddComponent<hex::Outline>();
-    outline.SetEffectColor(glm::vec4(0.08f, 0.16f, 0.3f, 0.85f));
-    outline.SetEffectDistance({4.0f, -4.0f});
 }
 
 }  // namespace hexdrop

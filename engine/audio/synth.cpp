@@ -201,12 +201,91 @@ static std::shared_ptr<const AudioClip> RenderMusicLoop(int sampleRate) {
     return Finish("music_loop", sampleRate, std::move(out), 0.7f);
 }
 
+static std::shared_ptr<const AudioClip> RenderTick(int sampleRate) {
+    std::vector<float> out = Silence(sampleRate, 0.08);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / sampleRate;
+        // A wood block: a round fundamental and a quieter partial that dies sooner. The
+        // 1.5 ms rise takes the edge off the strike.
+        const double body = std::sin(k_twoPi * 990.0 * t) * std::exp(-t / 0.018);
+        const double knock = 0.3 * std::sin(k_twoPi * 2630.0 * t) * std::exp(-t / 0.006);
+        out[i] = static_cast<float>((1.0 - std::exp(-t / 0.0015)) * (body + knock));
+    }
+    Taper(out, sampleRate, 0.004);
+    return Finish("tick", sampleRate, std::move(out), 0.55f);
+}
+
+namespace {
+
+// Adds a note that stops at the end of the buffer (one-off sounds do not wrap).
+template <class Voice>
+void AddOneOffNote(std::vector<float>& out, int sampleRate, double start, Voice voice) {
+    const std::size_t first = static_cast<std::size_t>(std::lround(start * sampleRate));
+    for (std::size_t i = first; i < out.size(); ++i) {
+        out[i] += static_cast<float>(voice(static_cast<double>(i - first) / sampleRate));
+    }
+}
+
+}  // namespace
+
+static std::shared_ptr<const AudioClip> RenderWin(int sampleRate) {
+    constexpr double k_seconds = 1.0;
+    std::vector<float> out = Silence(sampleRate, k_seconds);
+    // C5 E5 G5 C6 in steps of 0.1 s; every note rings on to the end, so the steps pile up
+    // into a C major chord that fades out.
+    constexpr std::array<int, 4> k_notes = {72, 76, 79, 84};
+    for (std::size_t n = 0; n < k_notes.size(); ++n) {
+        const double start = 0.1 * static_cast<double>(n);
+        const double length = k_seconds - start;
+        const double hz = MidiToHz(k_notes[n]);
+        const bool last = n + 1 == k_notes.size();
+        const double gain = last ? 1.0 : 0.7;
+        const double decay = last ? 0.4 : 0.3;
+        AddOneOffNote(out, sampleRate, start, [=](double t) {
+            // A soft bell: the fundamental, a fading octave for the strike, a faint twelfth.
+            const double p = k_twoPi * hz * t;
+            const double wave = std::sin(p) + 0.25 * std::exp(-t / 0.08) * std::sin(2 * p) + 0.06 * std::sin(3 * p);
+            return gain * NoteEnvelope(t, length, 0.008, decay, 0.12) * wave;
+        });
+    }
+    Taper(out, sampleRate, 0.005);
+    return Finish("win", sampleRate, std::move(out), 0.6f);
+}
+
+static std::shared_ptr<const AudioClip> RenderLose(int sampleRate) {
+    constexpr double k_seconds = 1.0;
+    std::vector<float> out = Silence(sampleRate, k_seconds);
+    // G4 F4 Eb4, each until the next begins, then C4 to the end, sagging by a quarter tone.
+    constexpr std::array<int, 4> k_notes = {67, 65, 63, 60};
+    constexpr double k_step = 0.18;
+    for (std::size_t n = 0; n < k_notes.size(); ++n) {
+        const double start = k_step * static_cast<double>(n);
+        const bool last = n + 1 == k_notes.size();
+        const double length = last ? k_seconds - start : k_step + 0.02;
+        const double hz = MidiToHz(k_notes[n]);
+        double phase = 0;
+        AddOneOffNote(out, sampleRate, start, [=](double t) mutable {
+            if (t >= length) return 0.0;
+            const double bend = last ? std::pow(2.0, -0.5 / 12.0 * std::min(1.0, t / length)) : 1.0;
+            phase += k_twoPi * hz * bend / sampleRate;
+            // The music's soft triangle, with a touch of octave so the low notes carry.
+            const double wave = std::sin(phase) - std::sin(3 * phase) / 9 + 0.2 * std::sin(2 * phase);
+            return NoteEnvelope(t, length, 0.01, last ? 0.35 : 0.4, last ? 0.15 : 0.03) * wave;
+        });
+    }
+    Taper(out, sampleRate, 0.005);
+    return Finish("lose", sampleRate, std::move(out), 0.6f);
+}
+
 std::shared_ptr<const AudioClip> Render(Sound sound, int sampleRate) {
     switch (sound) {
         case Sound::Click: return RenderClick(sampleRate);
         case Sound::Pop: return RenderPop(sampleRate);
         case Sound::Splash: return RenderSplash(sampleRate);
         case Sound::MusicLoop: return RenderMusicLoop(sampleRate);
+        case Sound::Tick: return RenderTick(sampleRate);
+        case Sound::Win: return RenderWin(sampleRate);
+        case Sound::Lose: return RenderLose(sampleRate);
     }
     return nullptr;
 }
@@ -251,5 +330,8 @@ std::shared_ptr<const AudioClip> Click(int sampleRate) { return Shared(Sound::Cl
 std::shared_ptr<const AudioClip> Pop(int sampleRate) { return Shared(Sound::Pop, sampleRate); }
 std::shared_ptr<const AudioClip> Splash(int sampleRate) { return Shared(Sound::Splash, sampleRate); }
 std::shared_ptr<const AudioClip> MusicLoop(int sampleRate) { return Shared(Sound::MusicLoop, sampleRate); }
+std::shared_ptr<const AudioClip> Tick(int sampleRate) { return Shared(Sound::Tick, sampleRate); }
+std::shared_ptr<const AudioClip> Win(int sampleRate) { return Shared(Sound::Win, sampleRate); }
+std::shared_ptr<const AudioClip> Lose(int sampleRate) { return Shared(Sound::Lose, sampleRate); }
 
 }  // namespace hex::synth

@@ -4,10 +4,11 @@
 // always gives the same samples (noise comes from a fixed seed). Every clip peaks below 1 and
 // starts and ends near zero, so it plays without a click.
 //
-// Click, Pop, Splash and MusicLoop render each (sound, rate) once per process and hand out
-// that same clip afterwards, from any thread (the music loop takes about 15 ms to render; a
-// scene build asks for its clips every time). Clips are immutable, so the cache is data, not
-// runtime state: it outlives runtimes and is freed at exit. Render always renders anew.
+// The shared clips (Click, Pop, Splash, Tick, Win, Lose, MusicLoop) render each (sound, rate)
+// once per process and hand out that same clip afterwards, from any thread (the music loop
+// takes about 15 ms to render; a scene build asks for its clips every time). Clips are
+// immutable, so the cache is data, not runtime state: it outlives runtimes and is freed at
+// exit. Render always renders anew.
 
 #include <memory>
 
@@ -15,7 +16,7 @@
 
 namespace hex::synth {
 
-enum class Sound { Click, Pop, Splash, MusicLoop };
+enum class Sound { Click, Pop, Splash, MusicLoop, Tick, Win, Lose };
 
 // A freshly rendered clip (tests and benchmarks; the game uses the shared ones below).
 std::shared_ptr<const AudioClip> Render(Sound sound, int sampleRate);
@@ -26,6 +27,14 @@ std::shared_ptr<const AudioClip> Click(int sampleRate);
 std::shared_ptr<const AudioClip> Pop(int sampleRate);
 // Something falling into water: a burst of noise whose low-pass cutoff sinks, 0.7 s.
 std::shared_ptr<const AudioClip> Splash(int sampleRate);
+// A soft wooden tick for each second of a countdown: 80 ms.
+std::shared_ptr<const AudioClip> Tick(int sampleRate);
+// A rising jingle for a won level: C, E, G and the high C in quick steps, ringing on together
+// as a chord; 1 s.
+std::shared_ptr<const AudioClip> Win(int sampleRate);
+// A falling jingle for a lost level: G, F, E flat, then a low C that sags a little as it
+// fades; 1 s.
+std::shared_ptr<const AudioClip> Lose(int sampleRate);
 
 // A seamless music loop: four bars of 4/4 at 150 beats per minute (k_musicLoopSeconds),
 // a melody in eighth notes over a plucked bass through C, A minor, F and G, with soft

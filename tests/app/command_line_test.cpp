@@ -149,10 +149,11 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
         }
         if (lines[i]["event"] == "OnLevelLoaded" && levelLoaded++ == 0) firstLoaded = i;
     }
-    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "GameManager", "Managers",
+    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "GameManager", "SoundManager", "Managers",
                                             "QuorvGamesSDKSlim::Shop::ShopManager", "ThemeManager", "ShapeManager",
                                             "CellsManager", "StickmenGenerator", "AIManager", "RoundManager",
-                                            "HatGenerator", "PlayerDrawingController", "HandTutorial",
+                                            "HatGenerator", "PlayerDrawingController", "CameraShaker",
+                                            "RoundTextController", "LeaderboardManager", "HandTutorial", "CameraFollow",
                                             "CameraManager"));
     EXPECT_EQ(levelLoaded, 1);
     EXPECT_GT(firstLoaded, lastWake);

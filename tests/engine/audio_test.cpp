@@ -53,6 +53,9 @@ TEST(SynthTest, ClipsHaveTheirLengthAreAudibleBoundedAndRepeatable) {
         {"pop", synth::Sound::Pop, synth::Pop, 0.09},
         {"splash", synth::Sound::Splash, synth::Splash, 0.7},
         {"music", synth::Sound::MusicLoop, synth::MusicLoop, synth::k_musicLoopSeconds},
+        {"tick", synth::Sound::Tick, synth::Tick, 0.08},
+        {"win", synth::Sound::Win, synth::Win, 1.0},
+        {"lose", synth::Sound::Lose, synth::Lose, 1.0},
     };
     for (const Case& c : cases) {
         for (const int rate : {44100, 48000}) {
@@ -103,6 +106,24 @@ TEST(SynthThreadTest, SharedClipsAreMadeOncePerSoundAndRateWhateverTheThread) {
     }
     EXPECT_NE(synth::Splash(kRate * 2), splashes.front());
     EXPECT_EQ(synth::Splash(kRate * 2)->frequency(), kRate * 2);
+}
+
+// The jingles go the right way: the win's pitch at its first note is below what it ends on,
+// the loss's above. Pitch by zero crossings, which the highest sounding note dominates.
+TEST(SynthTest, WinRisesAndLoseFalls) {
+    constexpr int kRate = 48000;
+    auto crossingsPerSecond = [](const Clip& clip, double from, double to) {
+        const std::vector<float>& s = clip->data();
+        const auto first = static_cast<std::size_t>(from * kRate);
+        const auto last = static_cast<std::size_t>(to * kRate);
+        int crossings = 0;
+        for (std::size_t i = first + 1; i < last; ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);
+        return crossings / (to - from);
+    };
+    const Clip win = synth::Win(kRate);
+    EXPECT_LT(crossingsPerSecond(win, 0.01, 0.09) * 1.5, crossingsPerSecond(win, 0.5, 0.7));
+    const Clip lose = synth::Lose(kRate);
+    EXPECT_GT(crossingsPerSecond(lose, 0.01, 0.15), 1.3 * crossingsPerSecond(lose, 0.6, 0.8));
 }
 
 TEST(SynthTest, MusicLoopEndLeadsIntoItsStart) {

@@ -2,8 +2,10 @@
 
 #include "app/leaderboard_view.h"
 #include "app/level_flow.h"
+#include "app/player_line.h"
 #include "app/round_hud.h"
 #include "app/stickman_prefab.h"
+#include "app/tutorial_hand.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/synth.h"
 #include "engine/ui/rect_transform.h"
@@ -79,7 +81,7 @@ void BuildRoundGame() {
     rounds.m_LoseSFX = hex::synth::Lose(rate);
     hex::GameObject::Create("HatGenerator").AddComponent<HatGenerator>();
     hex::GameObject::Create("CameraManager").AddComponent<CameraManager>();
-    AddLine(hex::GameObject::Create("PlayerLine"), glm::vec4(1.0f, 1.0f, 1.0f, 0.95f));
+    BuildPlayerLine();
     AddCameraComponents();
 
     hex::RectTransform& hud = BuildRoundHud();
@@ -89,6 +91,7 @@ void BuildRoundGame() {
     countdown.gameObject().AddComponent<RoundTextController>().m_TickSFX = hex::synth::Tick(rate);
     BuildLevelFlow(hud);
     BuildLeaderboard(hud);
+    BuildTutorialHand(hud);
 }
 
 }  // namespace hexdrop

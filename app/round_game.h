@@ -17,8 +17,9 @@ inline constexpr std::array<glm::vec3, 3> kRivalStarts{{{2.75f, 0.0f, -3.1f}, {-
 // Adds, to the scene being built (after the pools and the board): the prefabs and the pool
 // definitions of Stickman, AIStickman and AIGroup (pre-built: 15, 45 and 3, so the first level
 // creates nothing either), the StickmenGenerator at the player's start, the AIManager with the
-// rival starts, the RoundManager, HatGenerator and CameraManager, the player's line, the camera
-// follow and shake on the main camera, and the HUD with the leaderboard. Also
+// rival starts, the RoundManager, HatGenerator and CameraManager, the player's line with its
+// drawing input, the camera follow and shake on the main camera, and the HUD with the
+// leaderboard and the first level's tutorial hand and text. Also
 // sets the layer matrix so characters and the ground never meet in the physics broadphase
 // (characters stand on agents; their ground test is a ray).
 void BuildRoundGame();

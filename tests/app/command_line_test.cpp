@@ -166,8 +166,9 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
     EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "GameManager", "SoundManager", "Managers",
                                             "QuorvGamesSDKSlim::Shop::ShopManager", "ThemeManager", "ShapeManager",
                                             "CellsManager", "StickmenGenerator", "AIManager", "RoundManager",
-                                            "HatGenerator", "CameraShaker", "RoundTextController", "LeaderboardManager",
-                                            "CameraFollow", "CameraManager"));
+                                            "HatGenerator", "PlayerDrawingController", "CameraShaker",
+                                            "RoundTextController", "LeaderboardManager", "HandTutorial", "CameraFollow",
+                                            "CameraManager"));
     EXPECT_EQ(levelLoaded, 1);
     EXPECT_GT(firstLoaded, lastWake);
     const auto db = data / "prefs.sqlite3";

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/game_manager.h"
+#include "framework/storage_manager.h"
 #include "game/camera_follow.h"
 #include "game/round_manager.h"
 #include "game/round_text_controller.h"
@@ -54,6 +55,8 @@ class RoundTest : public RoundGameTest {
 protected:
     void StartLevel() {
         m_start = runtime().time().time;
+        // Past the tutorial level, whose first round waits for the player's own line.
+        StorageManager::Instance().SetCurrentLevel(2);
         GameManager::Instance().StartGame();
     }
     // Sends stickmen off the board: their next ground test misses and they die.

@@ -107,6 +107,8 @@ public:
 protected:
     void NewLevel() override {
         m_sawTarget = false;
+        m_sawFall = false;
+        m_allStandingSince.reset();
         m_nextTutorialLine = -1.0;
     }
     std::optional<Gesture> Play(const ScreenView& view, double now) override {
@@ -119,26 +121,42 @@ protected:
         }
         if (view.tutorialText == k_drawTutorial && now >= m_nextTutorialLine) {
             m_nextTutorialLine = now + k_TutorialRetry;
-            return TutorialLine(view);
+            return ToTheMiddle(view);
+        }
+        // Once the sunk tiles are back (and have settled), back to the middle, where the next
+        // target is nearest whichever it is.
+        const bool allStanding =
+            std::all_of(view.tiles.begin(), view.tiles.end(), [](const ScreenView::Tile& t) { return t.standing; });
+        if (!allStanding) {
+            m_sawFall = true;
+            m_allStandingSince.reset();
+        } else if (m_sawFall && !view.target) {
+            if (!m_allStandingSince) m_allStandingSince = now;
+            if (now - *m_allStandingSince >= k_SettleTime) {
+                m_sawFall = false;
+                return ToTheMiddle(view);
+            }
         }
         return std::nullopt;
     }
 
 private:
-    // From the group's centre to the middle of the tiles on screen, where every target is
-    // near; a loop where the group already stands there.
-    static std::optional<Gesture> TutorialLine(const ScreenView& view) {
+    static constexpr double k_SettleTime = 0.3;  // [s] after the last tile is up, before walking on
+    static constexpr float k_MiddleLoop = 1.2f;  // [m] radius of the loop drawn in the middle
+
+    // A small loop in the middle of the tiles on screen, so the group gathers there.
+    static std::optional<Gesture> ToTheMiddle(const ScreenView& view) {
         const std::optional<glm::vec3> centre = GroupCentre(view);
         if (!centre || view.tiles.empty()) return std::nullopt;
         glm::vec3 middle(0.0f);
         for (const ScreenView::Tile& tile : view.tiles) middle += tile.position;
         middle /= static_cast<float>(view.tiles.size());
-        middle.y = centre->y;
-        if (FlatDistance(*centre, middle) < 1.0f) return Gesture::Stroke(Loop(*centre, 1.0f));
-        return Gesture::Stroke({*centre, middle});
+        return Gesture::Stroke(Loop(middle, k_MiddleLoop));
     }
 
     bool m_sawTarget = false;
+    bool m_sawFall = false;
+    std::optional<double> m_allStandingSince;
     double m_nextTutorialLine = -1.0;
 };
 

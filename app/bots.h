@@ -9,11 +9,12 @@
 //   idle    never draws.
 //   random  now and then (after a pause drawn from [4, 16) s of game time, anew after every
 //           line) draws a straight line from its group's centre to a random standing tile.
-//   smart   draws a line from its group's centre towards the middle of the board while the
-//           tutorial asks for one ("Draw to move players"; again every k_TutorialRetry while
-//           the text stays, since a press while the tutorial hand draws is not taken), and
-//           each time a target picture appears at the top draws over the nearest group of
-//           tiles showing it (see SmartStroke).
+//   smart   while the tutorial asks for a line ("Draw to move players"; again every
+//           k_TutorialRetry while the text stays, since a press while the tutorial hand draws
+//           is not taken) and again once the sunk tiles of a round are back up, draws a small
+//           loop in the middle of the tiles on screen, so its group waits where every target
+//           is near; each time a target picture appears at the top it draws over the nearest
+//           group of tiles showing it (see SmartStroke).
 //
 // Randomness: each bot has its own generator seeded from the run's seed, so a seeded run is
 // reproducible and the game's own random draws do not depend on which bot plays.
@@ -48,7 +49,7 @@ struct Gesture {
     // A line over the board through `waypoints`, cut into finger steps of at most `step` m.
     static Gesture Stroke(const std::vector<glm::vec3>& waypoints, float step = k_StrokeStep);
 
-    static constexpr float k_StrokeStep = 0.25f;  // [m] of board per frame: a quick, steady finger
+    static constexpr float k_StrokeStep = 0.5f;  // [m] of board per frame: a quick, steady finger
 };
 
 class Bot {

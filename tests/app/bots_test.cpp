@@ -192,6 +192,17 @@ TEST(BotTest, IdleNeverDrawsAndSmartDrawsOncePerTargetAndWhileTheTutorialAsks) {
     board.view.target = k_star;
     smart.Play(board.view, 1);
     EXPECT_EQ(smart.gestures.size(), 2u) << "the next round's target gets its own line";
+
+    // The board sinks and rises: once every tile is up again, one loop in the board's middle.
+    smart.gestures.clear();
+    board.view.target = nullptr;
+    board.Tile(0, 0).standing = false;
+    smart.Play(board.view, 2);
+    EXPECT_TRUE(smart.gestures.empty()) << "nowhere to go while tiles are down";
+    board.Tile(0, 0).standing = true;
+    smart.Play(board.view, 3);
+    ASSERT_EQ(smart.gestures.size(), 1u);
+    for (const auto& p : smart.gestures[0].second.points) EXPECT_LT(Flat(p.position, Board::At(0, 0)), k_pitch);
 }
 
 TEST(BotTest, TheRandomBotDrawsNowAndThenAsItsSeedSays) {

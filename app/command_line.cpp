@@ -5,6 +5,8 @@
 #include <charconv>
 #include <vector>
 
+#include "app/bots.h"
+
 namespace hexdrop {
 namespace {
 
@@ -38,7 +40,7 @@ std::string Reason(const CLI::App& app, const CLI::ParseError& error) {
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
     ParseResult result;
     Options& o = result.options;
-    std::string frames, seed, window, msaa;
+    std::string frames, seed, window, msaa, levels;
     std::vector<std::string> every;
 
     CLI::App app{"hexdrop: draw a line, lead your stickmen onto the shape, and stay dry.", "hexdrop"};
@@ -62,6 +64,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         ->expected(1, 2);
     app.add_option("--msaa", msaa, "Anti-aliasing samples per pixel: 1 (off), 2, 4 or 8 (default 4, turned off by itself in a window that runs too slowly)")->type_name("N");
     app.add_flag("--demo", o.demo, "Show the demo scene instead of the game");
+    app.add_option("--bot", o.bot, "Let a built-in player press the screen: " + BotNameList())->type_name("NAME");
+    app.add_option("--levels", levels, "With --bot: play N levels, print one summary line each, then quit")
+        ->type_name("N");
 
     try {
         app.parse(argc, argv);
@@ -128,6 +133,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         o.screenshotEvery = *n;
         o.screenshotDir = every[1];
     }
+    if (app.count("--bot") && !IsBotName(o.bot)) {
+        return fail("--bot: expected " + BotNameList() + ", got '" + o.bot + "'");
+    }
+    if (app.count("--levels")) {
+        const auto n = ParseWhole<int>(levels);
+        if (!n || *n < 1) return fail("--levels: expected a whole number of 1 or more, got '" + levels + "'");
+        if (o.bot.empty()) return fail("--levels needs --bot");
+        o.levels = *n;
+    }
+    if (!o.bot.empty() && o.demo) return fail("--bot: plays the game, not the demo scene (--demo)");
     if (o.maxSpeed && !o.headless) return fail("--max-speed: only with --headless (a window keeps real time)");
     return result;
 }

@@ -22,6 +22,8 @@ struct Options {
     int msaa = 4;                // --msaa N: samples per pixel, 1 turns anti-aliasing off
     bool msaaChosen = false;     // --msaa given: keep it even when frames are slow
     bool demo = false;           // --demo: the demo scene instead of the game
+    std::string bot;             // --bot NAME: a built-in player (idle, random, smart); empty: none
+    int levels = 0;              // --levels N (with --bot): quit after N levels played to an outcome; 0: no limit
 
     bool wantsScreenshots() const { return !screenshotFile.empty() || screenshotEvery > 0; }
 };

@@ -12,7 +12,10 @@
 #include <string>
 #include <system_error>
 
+#include "app/bot_player.h"
+#include "app/bots.h"
 #include "app/demo_scene.h"
+#include "app/level_runs.h"
 #include "app/scenes.h"
 #include "app/stickman_prefab.h"
 #include "app/writable_paths.h"
@@ -92,15 +95,24 @@ std::string StoreProblem(const hex::KeyValueStore& store) {
     return reason.empty() ? "the store could not be opened there" : reason;
 }
 
-// The one line a headless run prints before it plays: what runs, until when, and where the
-// trace goes. (The game's rounds will report themselves once they exist.)
+// The one line a headless run prints before it plays: what runs (and who plays), until
+// when, and where the trace goes.
 std::string HeadlessNotice(const Options& options) {
     std::string line = "hexdrop: running headless: ";
-    line += options.demo ? "the demo scene" : "the game scene (no rounds to play yet)";
+    if (options.demo) {
+        line += "the demo scene";
+    } else if (options.bot.empty()) {
+        line += "the game's rounds, nobody playing (--bot NAME plays)";
+    } else {
+        line += "the game's rounds, the " + options.bot + " bot playing";
+        if (options.levels > 0) line += " (a summary line per level)";
+    }
     line += options.maxSpeed ? ", frames back to back"
                              : ", " + std::to_string(hex::Application::targetFrameRate()) + " frames per second";
-    line += options.frames > 0 ? ", stopping after " + std::to_string(options.frames) + " frames or at Ctrl+C"
-                               : ", until Ctrl+C";
+    std::string until;
+    if (options.levels > 0) until = std::to_string(options.levels) + (options.levels == 1 ? " level" : " levels");
+    if (options.frames > 0) until += (until.empty() ? "" : " or ") + std::to_string(options.frames) + " frames";
+    line += until.empty() ? ", until Ctrl+C" : ", stopping after " + until + " or at Ctrl+C";
     if (options.traceFile.empty()) {
         line += "; no trace (--trace FILE writes one)";
     } else {
@@ -203,6 +215,12 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         AIAsset::Instance();
         ShapeThemesAsset::Instance();
 
+        // Both before the first level is loaded, so they see it; both go before the engine.
+        std::optional<LevelRuns> runs;
+        if (options.levels > 0) runs.emplace(runtime, options.levels, stdout);
+        std::optional<BotPlayer> bot;
+        if (!options.bot.empty()) bot.emplace(runtime, MakeBot(options.bot, runtime.seed()));
+
         RegisterScenes();
         RegisterDemoScene();
         hex::SceneManager::LoadScene(options.demo ? kDemoSceneName : kGameSceneName);
@@ -241,6 +259,7 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
             }
         }
         if (screenshotFailed) exitCode = 1;
+        if (runs && runs->ExitCode() != 0) exitCode = runs->ExitCode();
         if (hex::Trace::IsOn()) hex::Trace::Line("app.quit").Field("frames", frames);
     } catch (const BadSetting& e) {
         std::fprintf(stderr, "hexdrop: %s\n", e.what());

@@ -30,7 +30,7 @@ using testing::Sqlite;
 
 TEST(CommandLineTest, ReadsEveryOption) {
     const ParseResult r = Parse({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "D", "--trace",
-                                 "t.jsonl", "--max-speed"});
+                                 "t.jsonl", "--max-speed", "--bot", "random", "--levels", "4"});
     ASSERT_EQ(r.kind, ParseResult::Kind::Run);
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
@@ -38,6 +38,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(r.options.dataDir, "D");
     EXPECT_EQ(r.options.traceFile, "t.jsonl");
     EXPECT_TRUE(r.options.maxSpeed);
+    EXPECT_EQ(r.options.bot, "random");
+    EXPECT_EQ(r.options.levels, 4);
+    const ParseResult bare = Parse({});
+    EXPECT_EQ(bare.options.bot, "");
+    EXPECT_EQ(bare.options.levels, 0) << "no level limit";
 }
 
 TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
@@ -68,6 +73,15 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
         {{"--screenshot-every", "5", "--demo"},
          "hexdrop: --screenshot-every: expected a folder after N (--screenshot-every 5 DIR)"},
         {{"--screenshot-every", "5", "a", "b"}, "hexdrop: --screenshot-every: expected N DIR, got more values (see --help)"},
+        {{"--bot", "clever"}, "hexdrop: --bot: expected idle, random or smart, got 'clever'"},
+        {{"--bot", "Smart"}, "hexdrop: --bot: expected idle, random or smart, got 'Smart'"},
+        {{"--bot", ""}, "hexdrop: --bot: expected idle, random or smart, got ''"},
+        {{"--bot"}, "hexdrop: --bot: expected NAME after it (see --help)"},
+        {{"--bot", "smart", "--demo"}, "hexdrop: --bot: plays the game, not the demo scene (--demo)"},
+        {{"--levels", "2"}, "hexdrop: --levels needs --bot"},
+        {{"--bot", "idle", "--levels", "0"}, "hexdrop: --levels: expected a whole number of 1 or more, got '0'"},
+        {{"--bot", "idle", "--levels", "-3"}, "hexdrop: --levels: expected a whole number of 1 or more, got '-3'"},
+        {{"--levels", "two", "--bot", "idle"}, "hexdrop: --levels: expected a whole number of 1 or more, got 'two'"},
     };
     for (const Case& c : cases) {
         const ParseResult r = Parse(c.args);
@@ -285,8 +299,8 @@ TEST_F(CommandRunTest, WithoutADisplayTheRunIsHeadlessAndSaysWhatItDoes) {
     ProcessResult r = RunHexdrop({"--frames", "3", "--data-dir", data, "--trace", trace.string()}, noDisplay);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "hexdrop: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n");
-    EXPECT_EQ(r.out, "hexdrop: running headless: the game scene (no rounds to play yet), 60 frames per second, "
-                     "stopping after 3 frames or at Ctrl+C; trace in " + trace.string() + "\n");
+    EXPECT_EQ(r.out, "hexdrop: running headless: the game's rounds, nobody playing (--bot NAME plays), 60 frames per "
+                     "second, stopping after 3 frames or at Ctrl+C; trace in " + trace.string() + "\n");
     const auto lines = ReadTrace(trace);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front()["event"], "app.start");
@@ -314,8 +328,15 @@ TEST_F(CommandRunTest, WithoutADisplayTheRunIsHeadlessAndSaysWhatItDoes) {
          "no trace (--trace FILE writes one)\n"},
         // As ./run starts it: no frame limit, so it plays until Ctrl+C, which ends it cleanly.
         {{"--headless"}, "timeout --preserve-status -s INT 2 ",
-         "hexdrop: running headless: the game scene (no rounds to play yet), 60 frames per second, until Ctrl+C; "
-         "no trace (--trace FILE writes one)\n"},
+         "hexdrop: running headless: the game's rounds, nobody playing (--bot NAME plays), 60 frames per second, "
+         "until Ctrl+C; no trace (--trace FILE writes one)\n"},
+        // Stopped by the frames before any level ends: no summary line.
+        {{"--headless", "--max-speed", "--bot", "idle", "--levels", "2", "--frames", "5"}, "",
+         "hexdrop: running headless: the game's rounds, the idle bot playing (a summary line per level), frames back "
+         "to back, stopping after 2 levels or 5 frames or at Ctrl+C; no trace (--trace FILE writes one)\n"},
+        {{"--headless", "--max-speed", "--bot", "random", "--frames", "5"}, "",
+         "hexdrop: running headless: the game's rounds, the random bot playing, frames back to back, stopping after "
+         "5 frames or at Ctrl+C; no trace (--trace FILE writes one)\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;

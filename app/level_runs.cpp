@@ -89,8 +89,7 @@ void LevelRuns::Ended(Outcome outcome) {
             .Field("level", m_current.number)
             .Field("outcome", Word(outcome))
             .Field("rounds", m_current.rounds)
-            .Field("game_seconds", std::round(m_current.gameSeconds * 1000.0) / 1000.0)
-            .Field("wall_ms", m_current.wallMs);
+            .Field("game_seconds", std::round(m_current.gameSeconds * 1000.0) / 1000.0);
     }
     if (outcome == Outcome::Undecided) {
         std::fprintf(stderr, "hexdrop: level %d was not decided within %.0f s of game time; stopping\n",

@@ -13,7 +13,8 @@
 // A level that is not decided within k_LevelTimeLimit of game time after it was loaded (it
 // never started, or nobody plays it: the first level waits for the player's first line) ends
 // the run: its line says "undecided", a line on stderr says why, and ExitCode() is 1.
-// Trace (with --trace): "run.level" {level, outcome, rounds, game_seconds, wall_ms}.
+// Trace (with --trace): "run.level" {level, outcome, rounds, game_seconds}; the wall time goes to stdout
+// only, so a seeded run's trace repeats line for line.
 //
 // Subscribes when made (the runtime must exist: its boundaries drop static handlers) and
 // removes its hook on destruction, which must come before the runtime's.

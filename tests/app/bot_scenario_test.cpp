@@ -188,11 +188,8 @@ TEST_F(BotScenarioTest, ASeededRunGivesTheSameTraceTwice) {
         std::filesystem::remove_all(data);
         const ProcessResult r = Play("random", 2, 11);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        std::vector<nlohmann::json> lines = ReadTrace(trace);
-        for (auto& line : lines) {
-            if (line["event"] == "run.level") line.erase("wall_ms");
-        }
-        return lines;
+        // Wall-clock time goes to stdout only, so the trace itself repeats line for line.
+        return ReadTrace(trace);
     };
     const std::vector<nlohmann::json> first = run();
     ASSERT_GT(first.size(), 50u);

@@ -289,8 +289,7 @@ void BuildDemoScene(hex::Scene&, const DemoOptions& options) {
     board.SetSplash(splash);
 
     // Sound, made in code: a quiet music loop and a splash for every tile that goes under.
-    const hex::AudioMixer* mixer = hex::AudioMixer::Find();
-    const int rate = mixer ? mixer->frequency() : 48000;
+    const int rate = hex::AudioMixer::ClipRate();
     auto& music = root.AddComponent<hex::AudioSource>();
     music.SetClip(hex::synth::MusicLoop(rate));
     music.SetLoop(true);

@@ -73,8 +73,7 @@ void BuildRoundGame() {
     auto& ai = hex::GameObject::Create("AIManager").AddComponent<AIManager>();
     ai.StartPlaces.assign(kRivalStarts.begin(), kRivalStarts.end());
 
-    const hex::AudioMixer* mixer = hex::AudioMixer::Find();
-    const int rate = mixer ? mixer->frequency() : 48000;
+    const int rate = hex::AudioMixer::ClipRate();
     auto& rounds = hex::GameObject::Create("RoundManager").AddComponent<RoundManager>();
     rounds.m_FallSFX = hex::synth::Splash(rate);
     rounds.m_WinSFX = hex::synth::Win(rate);

@@ -22,8 +22,7 @@ namespace hexdrop {
 // The sound manager with its three sources (the music loop plays from the start, quietly,
 // under the sound effects) and the haptic gate, both under the registry.
 static void BuildSoundAndHaptics(hex::GameObject& registry, Managers& managers) {
-    const hex::AudioMixer* mixer = hex::AudioMixer::Find();
-    const int rate = mixer ? mixer->frequency() : 48000;
+    const int rate = hex::AudioMixer::ClipRate();
     hex::GameObject& soundObject = hex::GameObject::Create("SoundManager", &registry.transform());
     SoundManager& sound = soundObject.AddComponent<SoundManager>();
     auto& music = soundObject.AddComponent<hex::AudioSource>();

@@ -104,6 +104,11 @@ AudioMixer* AudioMixer::Find() {
     return runtime ? runtime->FindService<AudioMixer>() : nullptr;
 }
 
+int AudioMixer::ClipRate() {
+    const AudioMixer* mixer = Find();
+    return mixer ? mixer->frequency() : AudioMixerConfig{}.frequency;
+}
+
 void AudioMixer::OpenDevice(const AudioMixerConfig& config, bool headless) {
     const char* requested = !config.driver.empty() ? config.driver.c_str() : headless ? "dummy" : nullptr;
     auto fail = [&](std::string why) {

@@ -67,6 +67,9 @@ public:
 
     // The running runtime's mixer, or null.
     static AudioMixer* Find();
+    // The rate to make clips at, so they play without resampling: the running mixer's
+    // frequency(), or the default request (48000) without one.
+    static int ClipRate();
 
     // A device is open and playing (false once CloseDevice ran, or when opening failed).
     bool isOpen() const { return m_device != nullptr; }

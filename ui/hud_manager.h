@@ -1,0 +1,66 @@
+#pragma once
+// HUDManager: the in-level overlay. The level label ("LEVEL " and the stored CurrentLevel),
+// an optional progress bar, an optional virtual joystick and a full-screen invisible input
+// button whose press and release feed InputManager. The HUD fades as a whole through its
+// first canvas group (Open / Close); the group stays interactive, only its alpha changes.
+// The coin counter arrives with the coins.
+//
+// Children found by name when it wakes: "Input" (ExtendedButton), "Level ID" (Text),
+// "Joystick" and "JoystickHandle" (Image), "ProgressBar" (ProgressBar).
+
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/tween/tween.h"
+#include "framework/singleton.h"
+
+namespace hex {
+class Canvas;
+class CanvasGroup;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace hex
+namespace QuorvGamesSDKSlim::UI {
+class ExtendedButton;
+class ProgressBar;
+}  // namespace QuorvGamesSDKSlim::UI
+
+class HUDManager final : public QuorvGamesSDKSlim::Singleton<HUDManager> {
+public:
+    static constexpr const char* k_LevelPrefix = "LEVEL ";
+
+    hex::Ref<QuorvGamesSDKSlim::UI::ExtendedButton> m_InputButton;
+    hex::Ref<hex::Text> m_LevelText;
+    hex::Ref<hex::Image> m_Joystick;
+    hex::Ref<hex::Image> m_JoystickHandle;
+    hex::Ref<QuorvGamesSDKSlim::UI::ProgressBar> m_ProgressBar;
+    hex::Ref<hex::Canvas> m_Canvas;
+    hex::Ref<hex::CanvasGroup> m_CanvasGroup;
+
+    // Fades the HUD's group to 1 / 0 over Menus.ScreenFadeInDuration / ScreenFadeOutDuration,
+    // or at once; a running fade is stopped first.
+    void Open(bool i_Animate);
+    void Close(bool i_Animate);
+    void SetLevelTextVisibility(bool visible);
+    void OpenProgressBar();
+    void CloseProgressBar();
+    void SetProgressBarProgress(float progress);
+    // Where flying coins land (the coin counter's rect); nullptr until the counter exists.
+    hex::RectTransform* DefaultCoinsTarget() const;
+
+protected:
+    void OnAwakeEvent() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void FindChildren();
+    void Initialise();
+    void ShowLevelText();
+    bool JoystickShown() const;
+
+    hex::Tween m_fade;
+    hex::ScopedSubscription m_down, m_up;
+    hex::ScopedSubscription m_gameReset, m_levelReset, m_completed, m_failed, m_failedNoContinue;
+};

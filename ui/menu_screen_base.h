@@ -1,0 +1,92 @@
+#pragma once
+// MenuScreenBase: a full-screen UI page that fades the canvas group of its child
+// "Canvas Group" in and out, opened and closed by name through the screen manager
+// (ui/menu_manager.h). States: closed (object inactive), opening (fading in, not yet recorded
+// as open), open (recorded), closing (fading out, still recorded until the fade ends).
+//
+// - Open(animate): record the choice, tell the manager the opening starts, OpenAnim
+//   (activate, alpha 0, tween to 1 over Menus.ScreenFadeInDuration, or 0 s), then restore the
+//   plain buttons' authored interactivity; when the fade ends, OnScreenOpenEnd records it.
+// - Close(animate): tell the manager, ResetButtonsState (nothing on a closing screen can be
+//   pressed), CloseAnim (tween to 0 over Menus.ScreenFadeOutDuration, or 0 s); when it ends,
+//   OnScreenCloseEnd drops the record and deactivates the object.
+// - Reset (a game reset): active at alpha 1 when m_HideOnReset is false, inactive at alpha 0
+//   otherwise; no fade, no manager hooks.
+// Fades are ordinary tweens (no id), so a game reset kills them.
+//
+// SetRefs gathers the canvas group and the buttons (inactive ones included); subclasses extend
+// it to find their own children by name. It runs when the screen is made (the screen registry
+// calls it as it registers the screens), the equivalent of gathering them when authoring.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/tween/tween.h"
+
+namespace hex {
+class Button;
+class CanvasGroup;
+}  // namespace hex
+
+class GameConfig;
+namespace QuorvGamesSDKSlim {
+class MenuVariablesEditor;
+}
+
+namespace QuorvGamesSDKSlim::UI {
+class ExtendedButton;
+}
+
+namespace QuorvGamesSDKSlim::MenuManagerV1 {
+
+class MenuScreenBase : public hex::Behaviour {
+public:
+    // Designer settings.
+    bool DefaultAnimateOnOpen = false;
+    bool DefaultAnimateOnClose = false;
+    bool m_HideOnReset = true;
+
+    // The class name the screen is registered under ("Screen_Welcome").
+    virtual std::string ScreenName() const = 0;
+
+    virtual void SetRefs();
+    virtual void Reset();
+    virtual void Open();
+    virtual void Open(bool i_Animate);
+    virtual void OpenAnim();
+    virtual void OnScreenOpenEnd();
+    virtual void Close();
+    virtual void Close(bool i_Animate);
+    virtual void CloseAnim();
+    virtual void OnScreenCloseEnd();
+    virtual void ResetButtonsState();
+    virtual void ResetPlainButtonsToOriginalInteractivity();
+    virtual void OpenDebug();
+    virtual void CloseDebug();
+
+    void SetButtonsInteractivityOn();
+    // Blocks every button; with i_TurnOnWithTimer, unblocks them Menus.RV_ButtonBlockDuration
+    // seconds later.
+    void SetButtonsInteractivityOff(bool i_TurnOnWithTimer);
+
+    static const MenuVariablesEditor& m_MenuVars();
+
+    hex::CanvasGroup* CanvasGroup() const { return m_CanvasGroup.Get(); }
+    bool m_AnimateOnOpen() const { return m_animateOnOpen; }
+    bool m_AnimateOnClose() const { return m_animateOnClose; }
+
+protected:
+    hex::Ref<hex::CanvasGroup> m_CanvasGroup;
+    std::vector<hex::Ref<hex::Button>> m_AllPlainButtons;
+    std::vector<bool> m_AllPlainButtonsOriginalInteractivity;
+    std::vector<hex::Ref<UI::ExtendedButton>> m_AllExtendedButtons;
+
+private:
+    bool m_animateOnOpen = false;
+    bool m_animateOnClose = false;
+    hex::Tween m_fade;
+};
+
+}  // namespace QuorvGamesSDKSlim::MenuManagerV1

@@ -97,6 +97,8 @@ struct Place {
 
     // Fills the parent, inset by `inset` on every side.
     static Place Stretch(float inset = 0);
+    // Fills the parent, inset by each side's amount (negative reaches past the edge).
+    static Place Insets(float left, float bottom, float right, float top);
     // A fixed size at one anchor point (also the pivot), offset by `position`.
     static Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
     // Centred in the parent.

@@ -1,0 +1,296 @@
+#include "ui/ui_kit.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/ui/image.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "ui/sdf_picture.h"
+#include "ui/ui_kit_art.h"
+
+namespace UIKit {
+namespace {
+
+using Art::Picture;
+
+constexpr float k_referencePixelsPerUnit = 100.0f;  // texture pixels per canvas unit at 1 pixel per unit
+constexpr glm::vec4 k_shadowColor{0.05f, 0.08f, 0.2f, 0.34f};
+constexpr float k_lipShade = 0.3f;
+constexpr float k_labelOutlineShade = 0.5f;
+
+// The sprites of one runtime, made on first use from the process's texels.
+class KitSprites final : public hex::Service {
+public:
+    static KitSprites& Get() {
+        hex::Runtime& runtime = hex::Runtime::Current();
+        if (auto* sprites = runtime.FindService<KitSprites>()) return *sprites;
+        return runtime.AddService<KitSprites>();
+    }
+
+    const std::shared_ptr<hex::Sprite>& Of(Picture picture) {
+        auto& sprite = m_sprites[static_cast<std::size_t>(picture)];
+        if (!sprite) sprite = Make(picture, Border(picture));
+        return sprite;
+    }
+    // The circle's texture sliced through its middle: a rect with fully round ends.
+    const std::shared_ptr<hex::Sprite>& Pill() {
+        if (!m_pill) {
+            const float half = static_cast<float>(Art::k_RoundTexels) * 0.5f;
+            m_pill = Make(Picture::Circle, glm::vec4(half), "UIKit.Pill");
+        }
+        return m_pill;
+    }
+
+private:
+    static glm::vec4 Border(Picture picture) {
+        constexpr auto corner = static_cast<float>(Art::k_CornerBorder);
+        constexpr auto round = static_cast<float>(Art::k_RoundTexels) * 0.5f;
+        switch (picture) {
+            case Picture::RoundedRect:
+            case Picture::RoundedFrame: return glm::vec4(corner);
+            case Picture::PanelShadow: {
+                constexpr auto reach = static_cast<float>(Art::k_ShadowReachTexels);
+                constexpr auto drop = static_cast<float>(Art::k_ShadowDropTexels);
+                return {reach + corner, reach + drop + corner, reach + corner, reach + corner};
+            }
+            case Picture::ButtonLip: {
+                constexpr auto lip = static_cast<float>(Art::k_LipTexels);
+                return {corner, lip + corner, corner, lip + corner};
+            }
+            case Picture::RoundLip: return {round, round + static_cast<float>(Art::k_RoundLipTexels), round, round};
+            default: return glm::vec4(0.0f);
+        }
+    }
+
+    static const char* Name(Picture picture) {
+        static constexpr const char* names[Art::k_PictureCount] = {
+            "UIKit.RoundedRect", "UIKit.RoundedFrame", "UIKit.Circle",    "UIKit.Ring",     "UIKit.PanelShadow",
+            "UIKit.ButtonLip",   "UIKit.RoundLip",     "UIKit.Coin",      "UIKit.Star",     "UIKit.ArrowLeft",
+            "UIKit.ArrowRight",  "UIKit.Hand",         "UIKit.Gear",      "UIKit.Vibration", "UIKit.Lock",
+            "UIKit.Play",        "UIKit.Close",        "UIKit.Check",     "UIKit.Music",    "UIKit.Sound",
+        };
+        return names[static_cast<std::size_t>(picture)];
+    }
+
+    const std::shared_ptr<hex::Texture2D>& TextureOf(Picture picture) {
+        auto& texture = m_textures[static_cast<std::size_t>(picture)];
+        if (!texture) {
+            const Art::Pixels& pixels = Art::PixelsOf(picture);
+            texture = SdfPicture::MakeTexture(pixels.width, pixels.height, pixels.texels, Name(picture));
+        }
+        return texture;
+    }
+
+    std::shared_ptr<hex::Sprite> Make(Picture picture, const glm::vec4& border, const char* name = nullptr) {
+        const std::shared_ptr<hex::Texture2D>& texture = TextureOf(picture);
+        const hex::Rect whole{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+        return std::make_shared<hex::Sprite>(texture, whole, glm::vec2(0.5f), Art::k_PixelsPerUnit,
+                                             name ? name : Name(picture), border);
+    }
+
+    std::array<std::shared_ptr<hex::Texture2D>, Art::k_PictureCount> m_textures;
+    std::array<std::shared_ptr<hex::Sprite>, Art::k_PictureCount> m_sprites;
+    std::shared_ptr<hex::Sprite> m_pill;
+};
+
+Picture IconPicture(Icon icon) {
+    return static_cast<Picture>(static_cast<int>(Art::k_FirstIcon) + static_cast<int>(icon));
+}
+
+hex::RectTransform& Placed(hex::GameObject& go, const Place& place) {
+    auto& rect = static_cast<hex::RectTransform&>(go.transform());
+    rect.SetAnchors(place.anchorMin, place.anchorMax);
+    rect.SetPivot(place.pivot);
+    rect.SetSizeDelta(place.size);
+    rect.SetAnchoredPosition(place.position);
+    return rect;
+}
+
+// Canvas units per texel of a kit sprite drawn with `multiplier`.
+float UnitsPerTexel(float multiplier) { return k_referencePixelsPerUnit / (Art::k_PixelsPerUnit * multiplier); }
+
+// The pixels-per-unit multiplier that keeps a kit shape's corners round on a rect of `size`:
+// a pill's ends are half its smaller side; a rounded rectangle keeps its corner unless the
+// rect is too small for two of them.
+float RoundingMultiplier(const hex::Sprite& sprite, const glm::vec2& size) {
+    const float side = std::min(size.x, size.y);
+    if (side <= 0.0f) return 1.0f;
+    if (&sprite == KitSprites::Get().Pill().get()) {
+        return static_cast<float>(Art::k_RoundTexels) * UnitsPerTexel(1.0f) / side;
+    }
+    const bool rounded = &sprite == RoundedRect().get() || &sprite == RoundedFrame().get();
+    if (!rounded) return 1.0f;
+    const float corners = 2.0f * static_cast<float>(Art::k_CornerBorder) * UnitsPerTexel(1.0f);
+    return std::max(1.0f, corners / side);
+}
+
+// A stretched child of `parent` reaching past its edges by (left, bottom, right, top) units.
+hex::RectTransform& AddAround(const char* name, hex::Transform& parent, const glm::vec4& reach) {
+    return AddRect(name, parent, Place::Insets(-reach.x, -reach.y, -reach.z, -reach.w));
+}
+
+hex::Image& AddDecor(const char* name, hex::Transform& parent, const glm::vec4& reach,
+                     const std::shared_ptr<hex::Sprite>& sprite, float multiplier, const glm::vec4& color) {
+    hex::RectTransform& rect = AddAround(name, parent, reach);
+    hex::Image& image = rect.gameObject().AddComponent<hex::Image>();
+    image.SetSprite(sprite);
+    image.SetType(hex::Image::Type::Sliced);
+    image.SetPixelsPerUnitMultiplier(multiplier);
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+}  // namespace
+
+const std::shared_ptr<hex::Sprite>& RoundedRect() { return KitSprites::Get().Of(Picture::RoundedRect); }
+const std::shared_ptr<hex::Sprite>& RoundedFrame() { return KitSprites::Get().Of(Picture::RoundedFrame); }
+const std::shared_ptr<hex::Sprite>& Pill() { return KitSprites::Get().Pill(); }
+const std::shared_ptr<hex::Sprite>& Circle() { return KitSprites::Get().Of(Picture::Circle); }
+const std::shared_ptr<hex::Sprite>& Ring() { return KitSprites::Get().Of(Picture::Ring); }
+const std::shared_ptr<hex::Sprite>& IconSprite(Icon icon) { return KitSprites::Get().Of(IconPicture(icon)); }
+
+Place Place::Stretch(float inset) { return Insets(inset, inset, inset, inset); }
+
+Place Place::Insets(float left, float bottom, float right, float top) {
+    Place p;
+    p.anchorMin = glm::vec2(0.0f);
+    p.anchorMax = glm::vec2(1.0f);
+    p.pivot = glm::vec2(0.5f);
+    p.size = {-(left + right), -(bottom + top)};
+    p.position = {(left - right) * 0.5f, (bottom - top) * 0.5f};
+    return p;
+}
+
+Place Place::At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    Place p;
+    p.anchorMin = p.anchorMax = p.pivot = anchor;
+    p.position = position;
+    p.size = size;
+    return p;
+}
+
+Place Place::Centre(glm::vec2 size, glm::vec2 position) { return At(glm::vec2(0.5f), position, size); }
+
+hex::RectTransform& AddRect(const char* name, hex::Transform& parent, const Place& place) {
+    return Placed(hex::GameObject::CreateWith<hex::RectTransform>(name, &parent), place);
+}
+
+hex::Image& AddImage(const char* name, hex::Transform& parent, const Place& place, std::shared_ptr<hex::Sprite> sprite,
+                     const glm::vec4& color) {
+    hex::RectTransform& rect = AddRect(name, parent, place);
+    hex::Image& image = rect.gameObject().AddComponent<hex::Image>();
+    if (sprite && sprite->hasBorder()) {
+        image.SetType(hex::Image::Type::Sliced);
+        image.SetPixelsPerUnitMultiplier(RoundingMultiplier(*sprite, rect.rect().size()));
+        if (sprite == RoundedFrame()) image.SetFillCenter(false);
+    }
+    image.SetSprite(std::move(sprite));
+    image.SetColor(color);
+    return image;
+}
+
+hex::Image& AddPanel(const char* name, hex::Transform& parent, const Place& place, const glm::vec4& color) {
+    hex::Image& body = AddImage(name, parent, place, RoundedRect(), color);
+    const float units = UnitsPerTexel(body.pixelsPerUnitMultiplier());
+    const auto reach = static_cast<float>(Art::k_ShadowReachTexels) * units;
+    const auto drop = static_cast<float>(Art::k_ShadowDropTexels) * units;
+    AddDecor("Shadow", body.transform(), {reach, reach + drop, reach, reach - drop}, KitSprites::Get().Of(Picture::PanelShadow),
+             body.pixelsPerUnitMultiplier(), k_shadowColor);
+    return body;
+}
+
+hex::Image& AddScrim(const char* name, hex::Transform& parent) {
+    hex::Image& scrim = AddImage(name, parent, Place::Stretch(), nullptr, Palette::Scrim);
+    scrim.SetRaycastTarget(true);
+    return scrim;
+}
+
+hex::Image& AddIcon(const char* name, hex::Transform& parent, const Place& place, Icon icon, const glm::vec4& color) {
+    hex::Image& image = AddImage(name, parent, place, IconSprite(icon), color);
+    image.SetPreserveAspect(true);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+hex::Text& AddLabel(const char* name, hex::Transform& parent, const Place& place, std::string text, const LabelStyle& style) {
+    hex::RectTransform& rect = AddRect(name, parent, place);
+    hex::Text& label = rect.gameObject().AddComponent<hex::Text>();
+    const int size = std::max(style.size, k_MinFontSize);
+    label.SetText(std::move(text));
+    label.SetFontSize(size);
+    label.SetFontStyle(style.bold ? hex::FontStyle::Bold : hex::FontStyle::Normal);
+    label.SetAlignment(style.alignment);
+    label.SetColor(style.color);
+    label.SetRaycastTarget(false);
+    if (style.bestFit) {
+        label.SetResizeTextForBestFit(true);
+        label.SetResizeTextMinSize(k_MinFontSize);
+        label.SetResizeTextMaxSize(size);
+    }
+    if (style.outline) {
+        auto& outline = rect.gameObject().AddComponent<hex::Outline>();
+        outline.SetEffectColor(Palette::TextOutline);
+        const float distance = std::max(2.0f, static_cast<float>(size) * 0.05f);
+        outline.SetEffectDistance({distance, -distance});
+    }
+    return label;
+}
+
+hex::GameObject& AddButtonFace(const char* name, hex::Transform& parent, const Place& place, const ButtonLook& look) {
+    hex::RectTransform& rect = AddRect(name, parent, place);
+    const glm::vec2 given = rect.rect().size();
+    const glm::vec2 raise = glm::max(glm::vec2(k_MinTouch) - given, glm::vec2(0.0f));
+    if (raise != glm::vec2(0.0f)) rect.SetSizeDelta(rect.sizeDelta() + raise);
+    const glm::vec2 size = rect.rect().size();
+
+    const std::shared_ptr<hex::Sprite>& sprite = look.round ? Pill() : RoundedRect();
+    const float multiplier = RoundingMultiplier(*sprite, size);
+    hex::Image& body = rect.gameObject().AddComponent<hex::Image>();
+    body.SetSprite(sprite);
+    body.SetType(hex::Image::Type::Sliced);
+    body.SetPixelsPerUnitMultiplier(multiplier);
+    body.SetColor(look.color);
+
+    const float lipTexels = static_cast<float>(look.round ? Art::k_RoundLipTexels : Art::k_LipTexels);
+    const Picture lip = look.round ? Picture::RoundLip : Picture::ButtonLip;
+    AddDecor("Lip", rect, {0.0f, lipTexels * UnitsPerTexel(multiplier), 0.0f, 0.0f}, KitSprites::Get().Of(lip), multiplier,
+             Shade(look.color, k_lipShade));
+
+    const bool hasLabel = !look.label.empty();
+    const float side = std::min(size.x, size.y);
+    if (look.hasIcon && !hasLabel) {
+        AddIcon("Icon", rect, Place::Centre(glm::vec2(side * 0.6f)), look.icon);
+    }
+    if (hasLabel) {
+        const float pad = std::max(24.0f, size.y * 0.2f);
+        float left = pad;
+        if (look.hasIcon) {
+            const float icon = size.y * 0.56f;
+            AddIcon("Icon", rect, Place::At({0.0f, 0.5f}, {pad, 0.0f}, glm::vec2(icon)), look.icon);
+            left = pad + icon + size.y * 0.08f;
+        }
+        LabelStyle style;
+        style.size = look.labelSize;
+        style.color = Palette::Paper;
+        style.outline = true;
+        style.bestFit = true;
+        hex::Text& label = AddLabel("Label", rect, Place::Insets(left, 10.0f, pad, 10.0f), look.label, style);
+        if (auto* outline = label.gameObject().GetComponent<hex::Outline>()) {
+            outline->SetEffectColor(Shade(look.color, k_labelOutlineShade));
+        }
+    }
+    return rect.gameObject();
+}
+
+glm::vec4 Shade(const glm::vec4& color, float amount) {
+    return {glm::vec3(color) * (1.0f - std::clamp(amount, 0.0f, 1.0f)), color.a};
+}
+
+}  // namespace UIKit

@@ -263,27 +263,44 @@ hex::GameObject& AddButtonFace(const char* name, hex::Transform& parent, const P
     AddDecor("Lip", rect, {0.0f, lipTexels * UnitsPerTexel(multiplier), 0.0f, 0.0f}, KitSprites::Get().Of(lip), multiplier,
              Shade(look.color, k_lipShade));
 
+    // The icon and the label share one dark edge of the button's colour.
+    const glm::vec4 edge = Shade(look.color, k_labelOutlineShade);
+    const auto addIcon = [&](const Place& where) {
+        hex::Image& icon = AddIcon("Icon", rect, where, look.icon);
+        auto& outline = icon.gameObject().AddComponent<hex::Outline>();
+        outline.SetEffectColor(edge);
+        const float distance = std::max(2.0f, where.size.y * 0.025f);
+        outline.SetEffectDistance({distance, -distance});
+    };
     const bool hasLabel = !look.label.empty();
     const float side = std::min(size.x, size.y);
-    if (look.hasIcon && !hasLabel) {
-        AddIcon("Icon", rect, Place::Centre(glm::vec2(side * 0.6f)), look.icon);
-    }
+    if (look.hasIcon && !hasLabel) addIcon(Place::Centre(glm::vec2(side * 0.6f)));
     if (hasLabel) {
         const float pad = std::max(24.0f, size.y * 0.2f);
-        float left = pad;
-        if (look.hasIcon) {
-            const float icon = size.y * 0.56f;
-            AddIcon("Icon", rect, Place::At({0.0f, 0.5f}, {pad, 0.0f}, glm::vec2(icon)), look.icon);
-            left = pad + icon + size.y * 0.08f;
-        }
+        const float icon = size.y * 0.56f, gap = size.y * 0.08f;
         LabelStyle style;
         style.size = look.labelSize;
         style.color = Palette::Paper;
         style.outline = true;
         style.bestFit = true;
-        hex::Text& label = AddLabel("Label", rect, Place::Insets(left, 10.0f, pad, 10.0f), look.label, style);
+        hex::Text& label = AddLabel("Label", rect, Place::Insets(look.hasIcon ? pad + icon + gap : pad, 10.0f, pad, 10.0f),
+                                    look.label, style);
         if (auto* outline = label.gameObject().GetComponent<hex::Outline>()) {
-            outline->SetEffectColor(Shade(look.color, k_labelOutlineShade));
+            outline->SetEffectColor(edge);
+        }
+        if (look.hasIcon) {
+            // The icon and the text centred together when the text can be measured now (it
+            // fits at its full size); otherwise the icon at the left, the text centred in the
+            // rest. A text changed later keeps the icon where it is.
+            float left = pad;
+            const float room = size.x - 2.0f * pad - icon - gap;
+            const float text = label.preferredWidth();
+            if (text > 0.0f && text <= room) {
+                left = (size.x - (icon + gap + text)) * 0.5f;
+                Placed(label.gameObject(), Place::Insets(left + icon + gap, 10.0f, pad, 10.0f));
+                label.SetAlignment(hex::TextAnchor::MiddleLeft);
+            }
+            addIcon(Place::At({0.0f, 0.5f}, {left, 0.0f}, glm::vec2(icon)));
         }
     }
     return rect.gameObject();

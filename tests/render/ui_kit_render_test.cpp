@@ -33,6 +33,7 @@ struct IconCell {
 };
 
 constexpr float k_iconSize = 120.0f;
+constexpr glm::vec2 k_switch{704, 840}, k_ring{868, 840};
 
 // A piece centred on a point of the canvas (units from its lower-left corner).
 UIKit::Place CentredAt(glm::vec2 centre, glm::vec2 size) {
@@ -111,6 +112,13 @@ void BuildGallery() {
     }
 
     UIKit::AddImage("Card", screen, CentredAt({540, 1000}, {840, 480}), UIKit::RoundedRect(), UIKit::Palette::PanelLine);
+    UIKit::AddImage("CardFrame", screen, CentredAt({540, 1000}, {840, 480}), UIKit::RoundedFrame(), UIKit::Palette::Header);
+    // The last row's free cells: a switch (a pill track and a round knob) and a ring round a dot.
+    hex::Image& track = UIKit::AddImage("Switch", screen, CentredAt(k_switch, {130, 72}), UIKit::Pill(), UIKit::Palette::Go);
+    UIKit::AddImage("Knob", track.transform(), UIKit::Place::At({1, 0.5f}, {-6, 0}, {60, 60}), UIKit::Circle(),
+                    UIKit::Palette::Paper);
+    UIKit::AddImage("Ring", screen, CentredAt(k_ring, {110, 110}), UIKit::Ring(), UIKit::Palette::Accent);
+    UIKit::AddImage("Dot", screen, CentredAt(k_ring, {56, 56}), UIKit::Circle(), UIKit::Palette::Danger);
     for (const IconCell& cell : IconCells()) {
         UIKit::AddIcon("Icon", screen, CentredAt(cell.centre, glm::vec2(k_iconSize)), cell.icon, cell.tint);
     }
@@ -228,6 +236,15 @@ TEST_P(UIKitRenderTest, TheGalleryIsDrawnInItsColoursWherePlaced) {
             << "between the cells, right of " << static_cast<int>(cell.icon);
     }
     EXPECT_GT(Share({850 - 165 + 52, 1810}, 80, Gold), 0.3f) << "the wallet's coin";
+
+    // The plain shapes: a frame with an empty middle, a pill, a circle on it, a ring's hole.
+    EXPECT_TRUE(Near(Seen({540, 1240 - 4}, 0), UIKit::Palette::Header, 40)) << "the card's frame";
+    EXPECT_TRUE(Near(Seen({540, 1240 - 20}, 2), UIKit::Palette::PanelLine)) << "inside the frame";
+    EXPECT_TRUE(Near(Seen(k_switch + glm::vec2(-40, 0), 2), UIKit::Palette::Go)) << "the switch's track";
+    EXPECT_TRUE(Near(Seen(k_switch + glm::vec2(29, 0), 4), UIKit::Palette::Paper)) << "its knob";
+    EXPECT_TRUE(Near(Seen(k_ring + glm::vec2(0, 50), 1), UIKit::Palette::Accent)) << "the ring";
+    EXPECT_TRUE(Near(Seen(k_ring + glm::vec2(0, 36), 1), UIKit::Palette::PanelLine)) << "the ring's hole";
+    EXPECT_TRUE(Near(Seen(k_ring, 4), UIKit::Palette::Danger)) << "the dot in it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, UIKitRenderTest, ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 1920}),

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <glm/common.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/sprite.h"
@@ -115,11 +117,38 @@ hex::RectTransform& Placed(hex::GameObject& go, const Place& place) {
 // Canvas units per texel of a kit sprite drawn with `multiplier`.
 float UnitsPerTexel(float multiplier) { return k_referencePixelsPerUnit / (Art::k_PixelsPerUnit * multiplier); }
 
-// The pixels-per-unit multiplier that keeps a kit shape's corners round on a rect of `size`:
-// a pill's ends are half its smaller side; a rounded rectangle keeps its corner unless the
-// rect is too small for two of them.
+// The size a rect will have on screen, per axis, as far as it is known now: an axis with
+// equal anchors has its size delta; a stretched one is known once the rects above it are (up
+// to an enabled canvas, which lays its own rect out as it is enabled). A layout built before
+// its canvas is enabled (inside a scene build) does not know its stretched axes yet: they are
+// below zero here, and the kit leaves them to the layout.
+glm::vec2 KnownSize(const hex::RectTransform& rect) {
+    glm::vec2 size(-1.0f);
+    const auto* parent = dynamic_cast<const hex::RectTransform*>(rect.parent());
+    // A root without an enabled canvas is not yet the rect it will be.
+    if (!parent && !rect.canvas()) return size;
+    const glm::vec2 outer = rect.canvas() ? glm::vec2(-1.0f) : KnownSize(*parent);
+    for (int axis = 0; axis < 2; ++axis) {
+        const float span = rect.anchorMax()[axis] - rect.anchorMin()[axis];
+        if (rect.canvas()) {
+            size[axis] = rect.rect().size()[axis];
+        } else if (span == 0.0f) {
+            size[axis] = rect.sizeDelta()[axis];
+        } else if (outer[axis] >= 0.0f) {
+            size[axis] = std::max(0.0f, outer[axis] * span + rect.sizeDelta()[axis]);
+        }
+    }
+    return size;
+}
+
+// The pixels-per-unit multiplier that keeps a kit shape's corners round on a rect of `size`
+// (an axis below zero is unknown and does not count): a pill's ends are half its smaller side;
+// a rounded rectangle keeps its corner unless the rect is too small for two of them.
 float RoundingMultiplier(const hex::Sprite& sprite, const glm::vec2& size) {
-    const float side = std::min(size.x, size.y);
+    float side = -1.0f;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (size[axis] > 0.0f) side = side > 0.0f ? std::min(side, size[axis]) : size[axis];
+    }
     if (side <= 0.0f) return 1.0f;
     if (&sprite == KitSprites::Get().Pill().get()) {
         return static_cast<float>(Art::k_RoundTexels) * UnitsPerTexel(1.0f) / side;
@@ -188,7 +217,7 @@ hex::Image& AddImage(const char* name, hex::Transform& parent, const Place& plac
     hex::Image& image = rect.gameObject().AddComponent<hex::Image>();
     if (sprite && sprite->hasBorder()) {
         image.SetType(hex::Image::Type::Sliced);
-        image.SetPixelsPerUnitMultiplier(RoundingMultiplier(*sprite, rect.rect().size()));
+        image.SetPixelsPerUnitMultiplier(RoundingMultiplier(*sprite, KnownSize(rect)));
         if (sprite == RoundedFrame()) image.SetFillCenter(false);
     }
     image.SetSprite(std::move(sprite));
@@ -245,13 +274,23 @@ hex::Text& AddLabel(const char* name, hex::Transform& parent, const Place& place
 
 hex::GameObject& AddButtonFace(const char* name, hex::Transform& parent, const Place& place, const ButtonLook& look) {
     hex::RectTransform& rect = AddRect(name, parent, place);
-    const glm::vec2 given = rect.rect().size();
-    const glm::vec2 raise = glm::max(glm::vec2(k_MinTouch) - given, glm::vec2(0.0f));
-    if (raise != glm::vec2(0.0f)) rect.SetSizeDelta(rect.sizeDelta() + raise);
-    const glm::vec2 size = rect.rect().size();
+    // Raised where the size is known now; a stretched axis of a layout not placed yet keeps
+    // what the layout gives it.
+    glm::vec2 known = KnownSize(rect);
+    glm::vec2 delta = rect.sizeDelta();
+    for (int axis = 0; axis < 2; ++axis) {
+        if (known[axis] >= 0.0f && known[axis] < k_MinTouch) {
+            delta[axis] += k_MinTouch - known[axis];
+            known[axis] = k_MinTouch;
+        }
+    }
+    if (delta != rect.sizeDelta()) rect.SetSizeDelta(delta);
+    // For laying the content out: unknown axes as they are now, never below a touch target.
+    const glm::vec2 size = glm::max(glm::mix(rect.rect().size(), known, glm::step(glm::vec2(0.0f), known)),
+                                    glm::vec2(k_MinTouch));
 
     const std::shared_ptr<hex::Sprite>& sprite = look.round ? Pill() : RoundedRect();
-    const float multiplier = RoundingMultiplier(*sprite, size);
+    const float multiplier = RoundingMultiplier(*sprite, known);
     hex::Image& body = rect.gameObject().AddComponent<hex::Image>();
     body.SetSprite(sprite);
     body.SetType(hex::Image::Type::Sliced);
@@ -295,7 +334,7 @@ hex::GameObject& AddButtonFace(const char* name, hex::Transform& parent, const P
             float left = pad;
             const float room = size.x - 2.0f * pad - icon - gap;
             const float text = label.preferredWidth();
-            if (text > 0.0f && text <= room) {
+            if (known.x >= 0.0f && text > 0.0f && text <= room) {
                 left = (size.x - (icon + gap + text)) * 0.5f;
                 Placed(label.gameObject(), Place::Insets(left + icon + gap, 10.0f, pad, 10.0f));
                 label.SetAlignment(hex::TextAnchor::MiddleLeft);

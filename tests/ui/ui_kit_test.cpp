@@ -93,6 +93,31 @@ TEST_F(UIKitTest, ButtonFacesAreRaisedToTheMinimumTouchSize) {
     }
 }
 
+TEST_F(UIKitTest, LayoutsBuiltBeforeTheirCanvasIsLaidOutGetTheirSizesFromTheLayout) {
+    // As in a scene build: the root has no enabled canvas yet, so its rect is not the screen.
+    hex::GameObject& root = hex::GameObject::CreateWith<hex::RectTransform>("Screens");
+    hex::RectTransform& content = UIKit::AddRect("Canvas Group", root.transform(), Place::Stretch());
+    hex::Image& sheet = UIKit::AddPanel("Sheet", content, Place::Insets(40, 40, 40, 1000), UIKit::Palette::Panel);
+    UIKit::ButtonLook look;
+    look.label = "GO";
+    // Stretched across the sheet, 100 units high: the height is raised, the width is the layout's.
+    hex::GameObject& wide = UIKit::AddButtonFace("Wide", sheet.transform(), {.anchorMin = {0, 0}, .anchorMax = {1, 0},
+                                                                             .pivot = {0.5f, 0}, .position = {0, 60},
+                                                                             .size = {-80, 100}},
+                                                 look);
+    root.AddComponent<hex::Canvas>();
+    root.AddComponent<hex::CanvasScaler>();
+
+    EXPECT_EQ(RectOf(sheet).rect().size(), glm::vec2(1000, 880));
+    EXPECT_EQ(RectOf(wide.transform()).rect().size(), glm::vec2(920, UIKit::k_MinTouch));
+    // Neither the sheet's corners nor the button's were shrunk for the rects of before.
+    const std::vector<float> xs = Lines(sheet, 0);
+    ASSERT_EQ(xs.size(), 4u);
+    EXPECT_NEAR(xs[1] - xs[0], UIKit::k_Corner + 1.0f, 1e-3f);
+    EXPECT_NEAR(Lines(*wide.GetComponent<hex::Image>(), 0)[1] - Lines(*wide.GetComponent<hex::Image>(), 0)[0],
+                UIKit::k_Corner + 1.0f, 1e-3f);
+}
+
 TEST_F(UIKitTest, OnlyAButtonsBodyTakesPresses) {
     UIKit::ButtonLook look;
     look.color = UIKit::Palette::Header;

@@ -496,4 +496,402 @@ TEST_F(ButtonsTest, DisablingResetsASetUpButtonAndEnablingRestoresItsScale) {
     EXPECT_EQ(button.onClick().listenerCount(), 1u);
 }
 
+// Fade-in button --------------------------------------------------------------------------------
+
+// Delay 2: invisible and not pressable until 2 s after setup, whatever the time scale; then
+// pressable at once while its alpha starts rising, reaching 1 after the duration.
+TEST_F(ButtonsTest, AFadeInButtonBecomesPressableWhenItsDelayEndsAsItsAlphaStartsRising) {
+    auto& button = MakeButton<ExtendedButton_FadeAnim>();
+    auto* group = button.GetComponent<hex::CanvasGroup>();
+    ASSERT_NE(group, nullptr) << "the fade button brings its own canvas group";
+    std::vector<Change> heard;
+    int clicks = 0;
+    hex::Time::SetTimeScale(0.25f);
+    button.Setup(TweenData{.Delay = 2, .Duration = 1, .Ease = hex::Ease::Linear}, [&clicks] { ++clicks; }, {}, {}, {},
+                 {}, {}, [&heard](bool v, Reason r) { heard.push_back({v, r}); });
+    EXPECT_FALSE(button.interactable());
+    EXPECT_EQ(group->alpha(), 0);
+    EXPECT_FALSE(LooksDisabled(button)) << "setup hides it without the disabled look";
+
+    RunSeconds(1.95);
+    EXPECT_FALSE(button.interactable());
+    EXPECT_EQ(group->alpha(), 0);
+    Tap();
+    EXPECT_EQ(clicks, 0);
+    RunSeconds(0.1);
+    EXPECT_TRUE(button.interactable());
+    EXPECT_GT(group->alpha(), 0);
+    EXPECT_LT(group->alpha(), 0.2f);
+    EXPECT_EQ(heard, (std::vector<Change>{{true, Reason::Manual}}));
+    Tap();
+    EXPECT_EQ(clicks, 1);
+    RunSeconds(1);
+    EXPECT_EQ(group->alpha(), 1);
+}
+
+// Resetting during the delay completes it (the button becomes interactable) and the fade
+// (alpha 1), then makes it non-interactable, all in the one call.
+TEST_F(ButtonsTest, ResettingAFadeInButtonDuringItsDelayMakesItInteractableThenNotInTheSameCall) {
+    auto& button = MakeButton<ExtendedButton_FadeAnim>();
+    std::vector<Change> heard;
+    button.SubscribeInteractivityChanged([&heard](bool v, Reason r) { heard.push_back({v, r}); });
+    button.Setup(TweenData{.Delay = 2, .Duration = 1, .Ease = hex::Ease::InOutQuad}, [] {});
+    RunSeconds(1);
+    button.ResetState();
+    EXPECT_EQ(heard, (std::vector<Change>{{true, Reason::Manual}, {false, Reason::Reset}}));
+    EXPECT_FALSE(button.interactable());
+    EXPECT_FALSE(button.m_IsSetup());
+    EXPECT_EQ(button.GetComponent<hex::CanvasGroup>()->alpha(), 1);
+    EXPECT_FALSE(hex::Tweens::IsTweening(button.FadeDelayTweenID()));
+    EXPECT_FALSE(hex::Tweens::IsTweening(button.FadeAnimTweenID()));
+    RunSeconds(2);
+    EXPECT_FALSE(button.interactable()) << "nothing left to switch it on later";
+}
+
+// The ids come from the object's instance id; a second Setup leaves the running delay alone.
+TEST_F(ButtonsTest, FadeIdsComeFromTheInstanceIdAndASecondSetupChangesNothing) {
+    auto& a = MakeButton<ExtendedButton_FadeAnim>("A");
+    auto& b = MakeButton<ExtendedButton_FadeAnim>("B");
+    const std::string id = std::to_string(a.gameObject().GetInstanceID());
+    EXPECT_EQ(a.FadeDelayID(), id);
+    EXPECT_EQ(a.FadeAnimID(), id + id);
+    const int ids[] = {a.FadeDelayTweenID(), a.FadeAnimTweenID(), b.FadeDelayTweenID(), b.FadeAnimTweenID()};
+    for (std::size_t i = 0; i < std::size(ids); ++i) {
+        for (std::size_t j = i + 1; j < std::size(ids); ++j) EXPECT_NE(ids[i], ids[j]);
+        EXPECT_GE(ids[i], 1 << 30);
+    }
+
+    a.Setup(TweenData{.Delay = 1, .Duration = 0.5f});
+    RunSeconds(0.6);
+    a.Setup(TweenData{.Delay = 5, .Duration = 0.5f});
+    RunSeconds(0.5);
+    EXPECT_TRUE(a.interactable()) << "the first delay still ran out after 1 s";
+}
+
+// Rewarded-video button -------------------------------------------------------------------------
+
+class RewardVideoButtonTest : public ButtonsTest {
+protected:
+    ExtendedButton_RV& MakeRV(bool withFade = false) {
+        auto& button = MakeButton<ExtendedButton_RV>("RV");
+        auto result = [this](eRewardVideoCallResult r) { results.push_back(r); };
+        auto success = [this] { outcomes.push_back("watched"); };
+        auto fail = [this] { outcomes.push_back("failed"); };
+        auto changed = [this](bool v, Reason r) { heard.push_back({v, r}); };
+        if (withFade) {
+            button.Setup(TweenData{.Delay = 1, .Duration = 0.5f}, result, success, fail,
+                         RewardVideoPlacementIDs::LevelFailedRevive_ReviveRV, changed);
+        } else {
+            button.Setup(result, success, fail, RewardVideoPlacementIDs::LevelFailedRevive_ReviveRV, changed);
+        }
+        return button;
+    }
+
+    std::vector<eRewardVideoCallResult> results;
+    std::vector<std::string> outcomes;
+    std::vector<Change> heard;
+};
+
+// No video at setup: disabled. The next availability event enables it; a click requests the
+// video and blocks the button; after a watched video it stays disabled even when another
+// video loads.
+TEST_F(RewardVideoButtonTest, DisabledWithoutAVideoEnabledByAvailabilityAndDisabledForGoodAfterAWatchedVideo) {
+    hex::testing::TraceCapture trace;
+    ExtendedButton_RV& button = MakeRV();
+    EXPECT_FALSE(button.interactable());
+    EXPECT_TRUE(LooksDisabled(button));
+    EXPECT_TRUE(button.m_IsAutoInteractivityEventSetup());
+    Tap();
+    EXPECT_TRUE(results.empty());
+
+    Video::TestHook::SetLoaded(true);
+    EXPECT_TRUE(button.interactable());
+    EXPECT_FALSE(LooksDisabled(button));
+    EXPECT_EQ(heard, (std::vector<Change>{{true, Reason::RV_Availability}}));
+
+    Tap();
+    EXPECT_EQ(results, (std::vector<eRewardVideoCallResult>{eRewardVideoCallResult::Success}));
+    EXPECT_TRUE(button.m_IsShowingAd());
+    EXPECT_FALSE(button.interactable());
+    EXPECT_TRUE(LooksDisabled(button));
+    EXPECT_EQ(Video::TestHook::PendingPlacement(), "LevelFailedRevive_ReviveRV");
+    const auto requests = trace.Events("ads.reward_video_requested");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["placement"], "LevelFailedRevive_ReviveRV");
+    EXPECT_EQ(requests[0]["result"], "Success");
+
+    Video::TestHook::Finish(/*watched=*/true);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"watched"}));
+    EXPECT_FALSE(button.m_IsShowingAd());
+    EXPECT_FALSE(button.m_IsAutoInteractivityEventSetup());
+    Video::TestHook::SetLoaded(false);
+    Video::TestHook::SetLoaded(true);
+    EXPECT_FALSE(button.interactable());
+    EXPECT_EQ(heard, (std::vector<Change>{{true, Reason::RV_Availability}, {false, Reason::Manual}}));
+}
+
+// DisableButtonAfterAdShown off: after a watched video the button keeps following
+// availability, so the next video enables it again.
+TEST_F(RewardVideoButtonTest, WithoutDisableButtonAfterAdShownTheNextVideoEnablesItAgain) {
+    Video::TestHook::SetLoaded(true);
+    ExtendedButton_RV& button = MakeRV();
+    button.DisableButtonAfterAdShown = false;
+    Tap();
+    Video::TestHook::Finish(/*watched=*/true);
+    EXPECT_FALSE(button.interactable()) << "still off from its click";
+    Video::TestHook::SetLoaded(false);
+    Video::TestHook::SetLoaded(true);
+    EXPECT_TRUE(button.interactable());
+}
+
+// A failed video returns the button to availability; a refused request (no video) is reported
+// and leaves the button off until a later availability event.
+TEST_F(RewardVideoButtonTest, AFailedVideoReturnsToAvailabilityAndARefusedRequestIsReported) {
+    Video::TestHook::SetLoaded(true);
+    ExtendedButton_RV& button = MakeRV();
+    ASSERT_TRUE(button.interactable());
+    Tap();
+    Video::TestHook::Finish(/*watched=*/false);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"failed"}));
+    EXPECT_TRUE(button.interactable());
+    EXPECT_TRUE(button.m_IsAutoInteractivityEventSetup());
+
+    // A stale availability event (the video went away since): the click is refused.
+    Video::TestHook::SetLoaded(false);
+    Video::OnRewardVideoAvailabilityChange().Raise(true);
+    ASSERT_TRUE(button.interactable());
+    Tap();
+    EXPECT_EQ(results.back(), eRewardVideoCallResult::RewardVideoIsNotAvailable);
+    EXPECT_FALSE(button.m_IsShowingAd());
+    EXPECT_FALSE(button.interactable());
+    EXPECT_FALSE(Video::TestHook::HasPendingRequest());
+    Video::TestHook::SetLoaded(true);
+    EXPECT_TRUE(button.interactable());
+}
+
+// The screen base blocks and unblocks every button with SetInteractable: false stops following
+// availability, true follows it again (interactable only with a video). Following is
+// idempotent: one handler on the event however often it is asked.
+TEST_F(RewardVideoButtonTest, SetInteractableStopsOrResumesFollowingAvailabilityOnce) {
+    const std::size_t handlersBefore = Video::OnRewardVideoAvailabilityChange().HandlerCount();
+    ExtendedButton_RV& button = MakeRV();
+    button.SetInteractable(true);
+    button.SetInteractable(true, Reason::Manual);
+    EXPECT_EQ(Video::OnRewardVideoAvailabilityChange().HandlerCount(), handlersBefore + 1);
+    EXPECT_FALSE(button.interactable()) << "no video";
+
+    button.SetInteractable(false);
+    button.SetInteractable(false);
+    EXPECT_EQ(Video::OnRewardVideoAvailabilityChange().HandlerCount(), handlersBefore);
+    Video::TestHook::SetLoaded(true);
+    EXPECT_FALSE(button.interactable()) << "blocked: not following";
+
+    button.SetInteractable(true);
+    EXPECT_TRUE(button.interactable());
+    EXPECT_EQ(heard.back(), (Change{true, Reason::RV_Availability}));
+
+    button.ResetState();
+    EXPECT_FALSE(button.m_IsAutoInteractivityEventSetup());
+    EXPECT_EQ(Video::OnRewardVideoAvailabilityChange().HandlerCount(), handlersBefore);
+    EXPECT_EQ(button.onClick().listenerCount(), 0u);
+}
+
+// With a fade the button follows availability only once the delay has passed.
+TEST_F(RewardVideoButtonTest, WithAFadeItFollowsAvailabilityFromTheEndOfTheDelay) {
+    Video::TestHook::SetLoaded(true);
+    ExtendedButton_RV& button = MakeRV(/*withFade=*/true);
+    EXPECT_FALSE(button.interactable());
+    EXPECT_FALSE(button.m_IsAutoInteractivityEventSetup());
+    RunSeconds(0.9);
+    EXPECT_FALSE(button.interactable());
+    RunSeconds(0.2);
+    EXPECT_TRUE(button.interactable());
+    EXPECT_TRUE(button.m_IsAutoInteractivityEventSetup());
+    Video::TestHook::SetLoaded(false);
+    EXPECT_FALSE(button.interactable());
+}
+
+// DisableVisualOnClick off: the click blocks the button but keeps its normal look (also while
+// the video shows); availability changes still show the disabled look.
+TEST_F(RewardVideoButtonTest, WithoutDisableVisualOnClickItsOwnClickKeepsTheNormalLook) {
+    Video::TestHook::SetLoaded(true);
+    ExtendedButton_RV& button = MakeRV();
+    button.DisableVisualOnClick = false;
+    Tap();
+    EXPECT_FALSE(button.interactable());
+    EXPECT_FALSE(LooksDisabled(button));
+    Video::TestHook::Finish(/*watched=*/true);
+    EXPECT_FALSE(LooksDisabled(button));
+
+    ExtendedButton_RV& other = MakeRV();
+    other.DisableVisualOnClick = false;
+    Video::TestHook::SetLoaded(false);
+    EXPECT_TRUE(LooksDisabled(other));
+}
+
+// An outcome arriving after the screen closed still reaches the caller, but no longer changes
+// the button (a reset button stays off).
+TEST_F(RewardVideoButtonTest, AnOutcomeAfterAResetReachesTheCallerButLeavesTheButtonAlone) {
+    Video::TestHook::SetLoaded(true);
+    ExtendedButton_RV& button = MakeRV();
+    Tap();
+    button.ResetState();
+    Video::TestHook::Finish(/*watched=*/false);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"failed"}));
+    EXPECT_FALSE(button.interactable());
+    EXPECT_FALSE(button.m_IsAutoInteractivityEventSetup());
+
+    // Destroyed before the outcome: the caller still hears it.
+    ExtendedButton_RV& again = MakeRV();
+    Tap();
+    hex::Destroy(again.gameObject());
+    Frames(1);
+    Video::TestHook::Finish(/*watched=*/true);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"failed", "watched"}));
+}
+
+// The facade's stand-in: one video at a time, the event only on a change, and a fresh runtime
+// starts without a video.
+TEST_F(ButtonsTest, TheStandInVideoAnswersOneRequestAtATimeAndRaisesOnlyOnChange) {
+    std::vector<bool> raised;
+    auto subscription = Video::OnRewardVideoAvailabilityChange().AddScoped([&raised](bool v) { raised.push_back(v); });
+    EXPECT_FALSE(Video::IsRewardVideoLoaded());
+    EXPECT_EQ(Video::ShowRewardVideo({}, {}, "None"), eRewardVideoCallResult::RewardVideoIsNotAvailable);
+    Video::TestHook::SetLoaded(true);
+    Video::TestHook::SetLoaded(true);
+    EXPECT_EQ(raised, (std::vector<bool>{true}));
+    int watched = 0;
+    EXPECT_EQ(Video::ShowRewardVideo([&watched] { ++watched; }, {}, "First"), eRewardVideoCallResult::Success);
+    EXPECT_EQ(Video::ShowRewardVideo({}, {}, "Second"), eRewardVideoCallResult::RewardVideoIsNotAvailable);
+    EXPECT_EQ(Video::TestHook::PendingPlacement(), "First");
+    Video::TestHook::Finish(true);
+    Video::TestHook::Finish(true);
+    EXPECT_EQ(watched, 1);
+    EXPECT_FALSE(Video::TestHook::HasPendingRequest());
+
+    Restart();
+    EXPECT_FALSE(Video::IsRewardVideoLoaded());
+}
+
+// Toggles and the fill bar ----------------------------------------------------------------------
+
+struct ToggleParts {
+    hex::GameObject* root;
+    ImageToggle* image;
+    hex::GameObject* on;
+    hex::GameObject* off;
+    hex::Text* title;
+};
+
+class TogglesTest : public ButtonsTest {
+protected:
+    // A toggle's tree: "Title", the knob with its "On" and "Off" images, and the markers.
+    ToggleParts MakeParts(const char* name) {
+        hex::GameObject& root = hex::GameObject::CreateWith<hex::RectTransform>(name, canvas);
+        root.SetActive(false);
+        root.AddComponent<hex::Image>();
+        static_cast<hex::RectTransform&>(root.transform()).SetSizeDelta({400, 200});
+        hex::Text& title = hex::GameObject::CreateWith<hex::RectTransform>("Title", &root.transform()).AddComponent<hex::Text>();
+        hex::GameObject& knob = hex::GameObject::CreateWith<hex::RectTransform>("Knob", &root.transform());
+        hex::GameObject& on = hex::GameObject::CreateWith<hex::RectTransform>("On", &knob.transform());
+        hex::GameObject& off = hex::GameObject::CreateWith<hex::RectTransform>("Off", &knob.transform());
+        on.AddComponent<hex::Image>().SetRaycastTarget(false);
+        off.AddComponent<hex::Image>().SetRaycastTarget(false);
+        ImageToggle& image = knob.AddComponent<ImageToggle>();
+        image.OnImage = &on;
+        image.OffImage = &off;
+        return {&root, &image, &on, &off, &title};
+    }
+};
+
+TEST_F(TogglesTest, ImageToggleShowsExactlyOneImage) {
+    ToggleParts parts = MakeParts("Toggle");
+    parts.root->SetActive(true);
+    parts.image->Set(true);
+    EXPECT_TRUE(parts.on->activeSelf());
+    EXPECT_FALSE(parts.off->activeSelf());
+    parts.image->Toggle();
+    EXPECT_FALSE(parts.image->m_State());
+    EXPECT_FALSE(parts.on->activeSelf());
+    EXPECT_TRUE(parts.off->activeSelf());
+}
+
+// Set shows the title and applies the state to the handler held until then; the new handler
+// hears only the clicks after it, each flipping the state.
+TEST_F(TogglesTest, ToggleButton2FlipsOnClicksAndItsNewHandlerMissesTheInitialState) {
+    ToggleParts parts = MakeParts("Music");
+    auto& button = parts.root->AddComponent<ExtendedButton>();
+    auto& toggle = parts.root->AddComponent<ToggleButton2>();
+    toggle.m_Button = &button;
+    toggle.m_Title = parts.title;
+    toggle.m_ToggleImage = parts.image;
+    std::vector<std::string> calls;
+    toggle.OnToggle = [&calls](bool v) { calls.push_back(std::string("old ") + (v ? "on" : "off")); };
+    parts.root->SetActive(true);
+    EXPECT_TRUE(button.m_IsSetup());
+
+    toggle.Set("Music", true, [&calls](bool v) { calls.push_back(std::string("new ") + (v ? "on" : "off")); });
+    EXPECT_EQ(parts.title->text(), "Music");
+    EXPECT_TRUE(toggle.m_isOn());
+    EXPECT_TRUE(parts.on->activeSelf());
+    Tap();
+    Tap();
+    EXPECT_EQ(calls, (std::vector<std::string>{"old off", "old on", "new off", "new on"}));
+    EXPECT_TRUE(parts.on->activeSelf());
+}
+
+// The knob slides to the marker of the new state over 0.25 s on a click, and jumps there when
+// the state is set or the toggle enabled; a disabled toggle no longer listens to its button.
+TEST_F(TogglesTest, ToggleButtonSlidesItsKnobOnClicksAndJumpsOnSet) {
+    ToggleParts parts = MakeParts("Sound");
+    auto& button = parts.root->AddComponent<hex::Button>();
+    hex::GameObject& offMarker = hex::GameObject::CreateWith<hex::RectTransform>("offPosition", &parts.root->transform());
+    hex::GameObject& onMarker = hex::GameObject::CreateWith<hex::RectTransform>("onPosition", &parts.root->transform());
+    offMarker.transform().SetLocalPosition({-100, 0, 0});
+    onMarker.transform().SetLocalPosition({100, 0, 0});
+    auto& toggle = parts.root->AddComponent<ToggleButton>();
+    toggle.m_Button = &button;
+    toggle.m_Title = parts.title;
+    toggle.m_ToggleImage = parts.image;
+    toggle.m_OffPosition = &offMarker.transform();
+    toggle.m_OnPosition = &onMarker.transform();
+    parts.root->SetActive(true);
+    hex::Transform& knob = parts.image->transform();
+    EXPECT_EQ(knob.localPosition(), glm::vec3(-100, 0, 0)) << "enabled off, without animation";
+
+    std::vector<bool> heard;
+    toggle.Set("Sound", true, [&heard](bool v) { heard.push_back(v); });
+    EXPECT_EQ(knob.localPosition(), glm::vec3(100, 0, 0));
+    EXPECT_TRUE(heard.empty());
+
+    Tap();
+    EXPECT_EQ(heard, (std::vector<bool>{false}));
+    EXPECT_FALSE(parts.on->activeSelf());
+    EXPECT_GT(knob.localPosition().x, -100.0f) << "still sliding";
+    RunSeconds(0.25);
+    EXPECT_NEAR(knob.localPosition().x, -100.0f, 1e-3f);
+
+    parts.root->SetActive(false);
+    EXPECT_EQ(button.onClick().listenerCount(), 0u);
+    parts.root->SetActive(true);
+    EXPECT_EQ(button.onClick().listenerCount(), 1u);
+}
+
+TEST_F(TogglesTest, ProgressBarFillsOrInvertsAndOpensAndCloses) {
+    hex::GameObject& bar = hex::GameObject::CreateWith<hex::RectTransform>("ProgressBar", canvas);
+    hex::Image& fill = hex::GameObject::CreateWith<hex::RectTransform>("Fill", &bar.transform()).AddComponent<hex::Image>();
+    fill.SetType(hex::Image::Type::Filled);
+    auto& progress = bar.AddComponent<ProgressBar>();
+    progress.ProgressBarImage = &fill;
+    progress.SetProgress(0.3f);
+    EXPECT_FLOAT_EQ(fill.fillAmount(), 0.3f);
+    progress.InvertProgress = true;
+    progress.SetProgress(0.3f);
+    EXPECT_FLOAT_EQ(fill.fillAmount(), 0.7f);
+    progress.Close();
+    EXPECT_FALSE(bar.activeSelf());
+    progress.Open();
+    EXPECT_TRUE(bar.activeSelf());
+}
+
 }  // namespace

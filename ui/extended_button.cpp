@@ -190,9 +190,13 @@ void ExtendedButton::Awake() {
 
 void ExtendedButton::OnEnable() {
     hex::Button::OnEnable();
-    // Undoes a press animation that the disabling interrupted.
+    // Undoes a press animation that the disabling interrupted (on a separate scaler too).
+    const bool interrupted = m_pressAnimated || m_pressTween.IsActive();
     m_pressTween.Kill();
     m_pressAnimated = false;
+    if (hex::Transform* scaler = m_ScalerTransform.Get(); interrupted && scaler && scaler != &transform()) {
+        scaler->SetLocalScale(glm::vec3(1));
+    }
     transform().SetLocalScale(m_OriginalScale);
 }
 

@@ -13,7 +13,15 @@
 // ExtendedButtonModuleBehaviour recolours one child graphic with the button's state.
 //
 // The graphics, modules and authored colours are gathered from the button's object and its
-// descendants at the first setup (and when the component wakes), not per frame.
+// descendants (inactive ones included) once, when the component wakes, not per frame. A
+// graphic carrying a module is left to the module, and a button nested inside tints its own
+// subtree. The button's own image is tinted by the Selectable transition (its disabled
+// colour), so the disabled look leaves its colour alone.
+//
+// The press animation's rest scale is (1, 1, 1): buttons are sized by their rect, not scaled.
+// A release always finishes the animation its press started, even if the button stopped
+// being interactable while held. The haptic goes through Managers::Instance().HapticManager,
+// skipped when there is no registry (never created by asking) or no haptic manager.
 
 #include <functional>
 #include <memory>

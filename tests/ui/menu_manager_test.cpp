@@ -379,6 +379,42 @@ TEST_F(MenuManagerTest, PlainButtonsAreBlockedFromTheStartOfAClosingAndComeBackA
     EXPECT_EQ(neverClicks, 0);
 }
 
+TEST_F(MenuManagerTest, TheExtendedButtonsOfAClosingScreenAreUnwiredAtItsStartAndSetUpAgainOnTheNextOpening) {
+    ButtonScreen* a = nullptr;
+    QuorvGamesSDKSlim::UI::ExtendedButton* button = nullptr;
+    Load([&](hex::Transform& screens) {
+        a = &AddScreen<ButtonScreen>(screens, "Screen_A", "Screen_A");
+        button = &AddExtendedButton(*a, "Button");
+        AddScreen(screens, "Screen_Welcome");
+    });
+    Frames(1);
+    Menus().OpenMenuScreen("Screen_A");
+    Frames(2);
+    Tap();
+    EXPECT_EQ(a->clicks, 1);
+
+    // Blocked for a rewarded video, then back by itself.
+    a->SetButtonsInteractivityOff(true);
+    Tap();
+    EXPECT_EQ(a->clicks, 1);
+    Frames(FramesFor(kBlock));
+    EXPECT_TRUE(button->interactable());
+    Tap();
+    EXPECT_EQ(a->clicks, 2);
+
+    Menus().CloseMenuScreen("Screen_A", true);
+    EXPECT_FALSE(button->m_IsSetup());
+    Tap();  // during the fade-out
+    EXPECT_TRUE(a->Active());
+    EXPECT_EQ(a->clicks, 2);
+
+    Frames(FramesFor(kFadeOut) + 2);
+    Menus().OpenMenuScreen("Screen_A");
+    Frames(2);
+    Tap();
+    EXPECT_EQ(a->clicks, 3);  // one click per press: the old wiring went with the closing
+}
+
 TEST_F(MenuManagerTest, BlockedButtonsComeBackAfterTheBlockUnlessTheScreenClosesMeanwhile) {
     TestScreen* a = nullptr;
     int clicks = 0, offClicks = 0;

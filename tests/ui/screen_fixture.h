@@ -3,7 +3,8 @@
 // (overlay canvas, 1080 x 1920 scaler, MenuScreensRefs) with tiny screens built closed, as
 // the scene builds them: "<name>" (stretched) with the screen component, inactive, and its
 // child "Canvas Group" at alpha 0. A screen may carry a full-screen plain button, so a press
-// anywhere on the screen reaches it.
+// anywhere on the screen reaches it, or a full-screen ExtendedButton that the screen sets up
+// each time it is enabled, as the game's screens do.
 
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "ui/extended_button.h"
 #include "ui/menu_manager.h"
 #include "ui/menu_screen_base.h"
 
@@ -49,6 +51,19 @@ public:
 
 private:
     std::string m_name;
+};
+
+// Sets its extended button up (counting clicks) whenever it is enabled.
+class ButtonScreen final : public TestScreen {
+public:
+    explicit ButtonScreen(std::string name) : TestScreen(std::move(name)) {}
+    hex::Ref<QuorvGamesSDKSlim::UI::ExtendedButton> button;
+    int clicks = 0;
+
+protected:
+    void OnEnable() override {
+        if (button) button->Setup([this] { ++clicks; });
+    }
 };
 
 // A typed screen, for GetMenuScreen<T>().
@@ -102,6 +117,17 @@ inline hex::Button& AddPlainButton(MenuScreenBase& screen, const char* name, int
     hex::Button& button = go.AddComponent<hex::Button>();
     button.SetInteractable(interactable);
     button.onClick().AddListener([clicks] { ++*clicks; });
+    return button;
+}
+
+// A full-screen ExtendedButton inside the screen's canvas group; the screen sets it up.
+inline QuorvGamesSDKSlim::UI::ExtendedButton& AddExtendedButton(ButtonScreen& screen, const char* name) {
+    hex::Transform* group = screen.transform().Find("Canvas Group");
+    hex::GameObject& go = hex::GameObject::CreateWith<hex::RectTransform>(name, group);
+    Stretch(go);
+    go.AddComponent<hex::Image>();
+    auto& button = go.AddComponent<QuorvGamesSDKSlim::UI::ExtendedButton>();
+    screen.button = &button;
     return button;
 }
 

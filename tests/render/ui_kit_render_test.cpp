@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -141,6 +142,7 @@ void BuildGallery() {
 struct ScreenSize {
     int width, height;
 };
+void PrintTo(const ScreenSize& s, std::ostream* out) { *out << s.width << "x" << s.height; }
 
 class UIKitRenderTest : public hex::testing::GLEngineTest, public ::testing::WithParamInterface<ScreenSize> {
 protected:
@@ -247,7 +249,7 @@ TEST_P(UIKitRenderTest, TheGalleryIsDrawnInItsColoursWherePlaced) {
     EXPECT_TRUE(Near(Seen(k_ring, 4), UIKit::Palette::Danger)) << "the dot in it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, UIKitRenderTest, ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 1920}),
+INSTANTIATE_TEST_SUITE_P(Phones, UIKitRenderTest, ::testing::Values(ScreenSize{540, 960}, ScreenSize{720, 1280}, ScreenSize{1080, 1920}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -171,8 +171,8 @@ float Gear(const vec2& p) {
 float Vibration(const vec2& p) {
     const float phone = SdfPicture::RoundedBox(p, vec2(0.0f), {0.32f, 0.6f}, 0.12f);
     const float screen = SdfPicture::RoundedBox(p, {0.0f, 0.04f}, {0.2f, 0.42f}, 0.04f);
-    float d = std::max(phone, -screen);
-    d = std::min(d, SdfPicture::Circle(p, {0.0f, -0.5f}, 0.045f) + 0.0f);
+    const float button = SdfPicture::Circle(p, {0.0f, -0.5f}, 0.05f);
+    float d = std::max(phone, -std::min(screen, button));
     for (const float side : {-1.0f, 1.0f}) {
         const vec2 dir(side, 0.0f);
         d = std::min(d, SdfPicture::Arc(p, vec2(0.0f), 0.52f, 0.06f, dir, 0.42f));
@@ -271,7 +271,7 @@ vec4 CoinAt(const vec2& p, float texel) {
     return c;
 }
 
-// A plump gold star, bevelled: each point's left half lit, its right half in shade.
+// A plump gold star, bevelled: the two halves of each point, one lit and one in shade.
 vec4 StarAt(const vec2& p, float texel) {
     const vec3 ink = Bytes(150, 72, 6), lit = Bytes(255, 226, 96), shade = Bytes(255, 176, 28);
     const vec2 centre{0.0f, -0.03f};

@@ -85,7 +85,6 @@ void BuildRoundGame() {
     AddCameraComponents();
 
     hex::RectTransform& hud = BuildRoundHud();
-    BuildHudManager(hud);  // first: its full-screen input catcher is drawn under everything else
     // The countdown: big numbers in the upper middle, below the target shape.
     hex::Text& countdown = AddHudText("CountDownText", hud, {0.5f, 1.0f}, {0.0f, -420.0f}, {400.0f, 300.0f}, "", 240);
     static_cast<hex::RectTransform&>(countdown.transform()).SetPivot({0.5f, 0.5f});  // scales about its middle
@@ -93,6 +92,7 @@ void BuildRoundGame() {
     BuildLevelFlow(hud);
     BuildLeaderboard(hud);
     BuildTutorialHand(hud);
+    BuildHudManager(hud);  // its full-screen input catcher goes first, under every other HUD piece
 }
 
 }  // namespace hexdrop

@@ -60,7 +60,7 @@ void BuildGameScene(hex::Scene&) {
     managers.InteractionManager =
         &hex::GameObject::Create("InteractionManager", &registry.transform()).AddComponent<InteractionManager>();
 
-    hex::GameObject::Create("InputManager").AddComponent<InputManager>();
+    hex::GameObject::Create("InputManager", &registry.transform()).AddComponent<InputManager>();
     hex::GameObject::Create("MenuManager").AddComponent<MenuManager>();
     hex::GameObject::Create("PoolManager").AddComponent<PoolManager>();
     hex::GameObject::Create("ShopManager").AddComponent<QuorvGamesSDKSlim::Shop::ShopManager>();

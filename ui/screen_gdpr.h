@@ -4,6 +4,9 @@
 // addresses are opened (anything else is logged once and ignored). Accepting stores
 // IsGDPRConsentGiven, closes the screen and raises OnAcceptButtonPressed.
 
+#include <set>
+#include <string>
+
 #include "engine/core/object.h"
 #include "engine/core/static_state.h"
 #include "ui/menu_screen_base.h"
@@ -33,6 +36,7 @@ public:
     hex::Ref<hex::Text> m_AcceptButtonText;        // "Accept"
 
     void SetRefs() override;
+    void OpenAnim() override;
     using MenuScreenBase::Open;
     void Open() override;
 
@@ -45,4 +49,6 @@ protected:
 private:
     void Accept();
     void OpenLink(const std::string& url);
+
+    std::set<std::string> m_refusedLinks;  // each refused address is reported once
 };

@@ -23,6 +23,7 @@ public:
     hex::Ref<QuorvGamesSDKSlim::UI::ExtendedButton> m_CloseButton;
 
     void SetRefs() override;
+    void OpenAnim() override;
     using MenuScreenBase::Close;
     void Close() override;
 

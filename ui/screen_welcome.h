@@ -32,12 +32,14 @@ public:
 
     void SetRefs() override;
     void Reset() override;
+    void OpenAnim() override;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void LevelStarted();
     void ApplySettingsChoice();
     hex::ScopedSubscription m_levelStarted;
 };

@@ -96,11 +96,12 @@ UIKit::LabelStyle Style(int size, glm::vec4 color, hex::TextAnchor alignment = h
 // The hint under the start tap: a hand tapping a ring, and the words, gently pulsing. The
 // pulse carries a reserved id, so a game reset's kill leaves it running while the screen shows.
 void AddTapCue(hex::Transform& content) {
-    hex::RectTransform& cue = UIKit::AddRect("TapCue", content, Place::At({0.5f, 0.0f}, {0, 250}, {760, 420}));
-    UIKit::AddImage("Ring", cue, Place::At({0.5f, 1.0f}, {0, -40}, {150, 150}), UIKit::Ring(),
+    hex::RectTransform& cue = UIKit::AddRect("TapCue", content, Place::At({0.5f, 0.0f}, {0, 190}, {760, 470}));
+    UIKit::AddImage("Ring", cue, Place::At({0.5f, 1.0f}, {0, 0}, {150, 150}), UIKit::Ring(),
                     glm::vec4(1.0f, 1.0f, 1.0f, 0.75f))
         .SetRaycastTarget(false);
-    UIKit::AddIcon("Hand", cue, Place::At({0.5f, 1.0f}, {40, -90}, {190, 190}), Icon::Hand).SetRaycastTarget(false);
+    // The hand's fingertip (near the top of its picture, left of the middle) on the ring's centre.
+    UIKit::AddIcon("Hand", cue, Place::At({0.5f, 1.0f}, {40, -60}, {200, 200}), Icon::Hand).SetRaycastTarget(false);
     UIKit::AddLabel("Label", cue, Place::At({0.5f, 0.0f}, {0, 0}, {760, 130}), "TAP TO START",
                     Style(Type::Title, Palette::Paper, hex::TextAnchor::MiddleCenter, true));
 
@@ -167,8 +168,9 @@ void AddVibrationButton(hex::Transform& content) {
 
 // --- Settings -----------------------------------------------------------------------------
 
-constexpr glm::vec2 k_SettingsPanel{900, 1040};
-constexpr float k_HeadingHeight = 190;
+constexpr glm::vec2 k_SettingsPanel{900, 920};
+constexpr float k_HeadingInset = 24;
+constexpr float k_HeadingHeight = 170;
 constexpr glm::vec2 k_Row{800, 180};
 constexpr float k_RowGap = 30;
 constexpr glm::vec2 k_Switch{210, 116};
@@ -294,14 +296,16 @@ Screen_Settings& BuildScreenSettings(hex::Transform& screens) {
     UIKit::AddScrim("Scrim", *content);
     hex::Image& panel = UIKit::AddPanel("Panel", *content, Place::Centre(k_SettingsPanel), Palette::Panel);
     hex::Transform& p = panel.transform();
-    hex::Image& heading = UIKit::AddImage("Heading", p, Place::At({0.5f, 1.0f}, {0, 0}, {k_SettingsPanel.x, k_HeadingHeight}),
-                                          UIKit::RoundedRect(), Palette::Header);
+    // A band inset in the panel (its corners follow the panel's, one inset further in).
+    hex::Image& heading = UIKit::AddImage(
+        "Heading", p, Place::At({0.5f, 1.0f}, {0, -k_HeadingInset}, {k_SettingsPanel.x - 2 * k_HeadingInset, k_HeadingHeight}),
+        UIKit::RoundedRect(), Palette::Header);
     heading.SetRaycastTarget(false);
     UIKit::AddLabel("HeadingText", heading.transform(), Place::Stretch(), "SETTINGS",
                     Style(Type::Title, Palette::Paper, hex::TextAnchor::MiddleCenter, true));
 
     hex::RectTransform& rows = UIKit::AddRect(
-        "Rows", p, Place::At({0.5f, 1.0f}, {0, -(k_HeadingHeight + 70)}, {k_Row.x, 3 * k_Row.y + 2 * k_RowGap}));
+        "Rows", p, Place::At({0.5f, 1.0f}, {0, -(k_HeadingInset + k_HeadingHeight + 56)}, {k_Row.x, 3 * k_Row.y + 2 * k_RowGap}));
     AddToggleRow("MusicToggle", rows, 0, Icon::Music, "MUSIC");
     AddToggleRow("SFXToggle", rows, 1, Icon::Sound, "SFX");
     AddToggleRow("VibrationToggle", rows, 2, Icon::Vibration, "VIBRATION");
@@ -335,10 +339,12 @@ Screen_GDPR& BuildScreenGDPR(hex::Transform& screens) {
     AddLinkButton("TermsOfServiceButton", "TermsOfService", p, -430, defaults.TermsOfServiceLinkText.c_str());
     AddLinkButton("PrivacyPolicyButton", "PrivacyPolicy", p, -580, defaults.PrivacyPolicyLinkText.c_str());
 
+    // One line, shrinking to fit (not below a caption); a longer text wraps into the space
+    // around it.
     UIKit::LabelStyle body = Style(Type::Body, Palette::InkSoft);
     body.bold = false;
     body.bestFit = true;
-    UIKit::AddLabel("AgreeCondition", p, Place::At({0.5f, 1.0f}, {0, -740}, {800, 140}), defaults.AgreeConditionText,
+    UIKit::AddLabel("AgreeCondition", p, Place::At({0.5f, 1.0f}, {0, -770}, {840, 70}), defaults.AgreeConditionText,
                     body);
 
     UIKit::ButtonLook accept;

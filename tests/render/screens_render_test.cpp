@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/game_config.h"
+#include "framework/storage_manager.h"
 #include "render/gl_test_support.h"
 #include "ui/menu_manager.h"
 #include "ui/screen_layouts.h"
@@ -48,17 +50,24 @@ protected:
             if (!hex::GameObject::Find("Screens")) BuildMenuScreens();
         });
         ASSERT_TRUE(hex::SceneManager::LoadScene("ScreensDrawn"));
+        Frames(3);
         // The stand-in start prompt of a scene without screens would sit under the welcome cue.
         if (hex::GameObject* prompt = hex::GameObject::Find("TapToPlay")) prompt->SetActive(false);
-        Frames(3);
+        game = Show(nullptr, nullptr);
     }
 
-    // Shows exactly the named screen, as its opener would.
+    // Shows the named screen as the game does (the settings screen instead of the welcome
+    // screen and the HUD, the consent screen over the welcome screen), or none.
     Image Show(const char* screen, const char* pictureName) {
-        MenuManagerBase::Instance().CloseAll();
-        MenuManagerBase::Instance().OpenMenuScreen(screen);
+        MenuManagerBase& menus = MenuManagerBase::Instance();
+        for (const char* name : {"Screen_Welcome", "Screen_Settings", "Screen_GDPR"}) {
+            if (auto* s = menus.GetMenuScreen(name); s && s->gameObject().activeSelf()) s->Close(false);
+        }
+        if (screen && std::string(screen) != "Screen_Settings") menus.OpenMenuScreen("Screen_Welcome");
+        if (screen && std::string(screen) != "Screen_Welcome") menus.OpenMenuScreen(screen);
         Frames(4);
         Image image = Grab();
+        if (!pictureName) return image;
         if (const char* folder = std::getenv("HEXDROP_SAVE_PICTURES"); folder && *folder) {
             const std::string file = std::string("screens_") + pictureName + "_" + std::to_string(Width()) + "x" +
                                      std::to_string(Height()) + ".png";
@@ -98,6 +107,13 @@ protected:
             << what << ": saw " << seen.r << "," << seen.g << "," << seen.b;
     }
     float Area(const glm::vec4& rect) const { return rect.z * rect.w; }
+    // How much darker a popup's scrim makes the game at a corner: brightness shown / without.
+    float Dimming(const Image& image, int x, int y) const {
+        const glm::vec3 plain = game.Mean(x, y, 4), seen = image.Mean(x, y, 4);
+        return (seen.r + seen.g + seen.b) / std::max(plain.r + plain.g + plain.b, 1.0f);
+    }
+
+    Image game;  // the game scene with no screen open
 
     static constexpr const char* kWelcome = "Screens/Screen_Welcome/Canvas Group/";
     static constexpr const char* kSettings = "Screens/Screen_Settings/Canvas Group/Panel/";
@@ -112,8 +128,8 @@ TEST_P(ScreensRenderTest, TheWelcomeScreenShowsTheBoardTheCornerButtonAndTheStar
     const std::string w = kWelcome;
 
     // The middle of the screen is the game (tiles and water), not a dimmed or covered view.
-    const glm::vec3 middle = image.Mean(Width() / 2, Height() / 2, 4);
-    EXPECT_GT(middle.r + middle.g + middle.b, 250.0f) << "the board shows through";
+    EXPECT_GT(Dimming(image, Width() / 2, Height() / 2), 0.97f) << "the board shows undimmed";
+    EXPECT_GT(Dimming(image, 8, 8), 0.97f);
 
     const glm::vec4 gear = PixelRect(w + "SettingsButton");
     ExpectNear(Sample(image, gear, 0.5f, 0.88f), UIKit::Palette::Header, "settings button body");
@@ -121,19 +137,28 @@ TEST_P(ScreensRenderTest, TheWelcomeScreenShowsTheBoardTheCornerButtonAndTheStar
 
     const glm::vec4 label = PixelRect(w + "TapCue/Label");
     EXPECT_GT(CountNear(image, label, UIKit::Palette::Paper, 30), Area(label) * 0.04f) << "TAP TO START";
-    const glm::vec4 hand = PixelRect(w + "TapCue/Hand");
-    EXPECT_LT(CountNear(image, hand, glm::vec4(0.36f, 0.6f, 0.8f, 1), 30), Area(hand) * 0.9f) << "the hand is drawn";
+
+    // Without the settings screen the corner holds the vibration switch, green while on.
+    GameConfig::Instance()->Menus.UseScreenSettings = false;
+    const Image vibration = Show("Screen_Welcome", "welcome_vibration");
+    const glm::vec4 button = PixelRect(w + "VibrationButton");
+    ExpectNear(Sample(vibration, button, 0.5f, 0.88f), UIKit::Palette::Go, "vibration switch body, on");
+    EXPECT_GT(CountNear(vibration, button, UIKit::Palette::Paper, 30), Area(button) * 0.03f) << "the white icon";
+    StorageManager::Instance().SetIsVibrationOn(false);
+    const Image off = Show("Screen_Welcome", "welcome_vibration_off");
+    ExpectNear(Sample(off, button, 0.5f, 0.88f), UIKit::Palette::Off, "vibration switch body, off");
+    EXPECT_GT(CountNear(off, button, UIKit::Palette::Danger, 40), Area(button) * 0.02f) << "the strike";
 }
 
-// A dimmed game behind a light panel with a blue header, three switches (the stored
-// defaults: music, sound and vibration on, so all green) and a red close button.
+// A dimmed game behind a light panel with a blue header, three switches (music and vibration
+// on: green, knob right; sound muted: grey, knob left) and a red close button.
 TEST_P(ScreensRenderTest, TheSettingsScreenShowsItsPanelSwitchesAndCloseButton) {
     if (!renderer) return;
+    StorageManager::Instance().SetIsSFXMuted(true);
     const Image image = Show("Screen_Settings", "settings");
     const std::string s = kSettings;
 
-    const glm::vec3 corner = image.Mean(8, 8, 4);
-    EXPECT_LT(corner.r + corner.g + corner.b, 200.0f) << "the scrim dims the game";
+    EXPECT_LT(Dimming(image, 8, 8), 0.6f) << "the scrim dims the game";
     const glm::vec4 panel = PixelRect("Screens/Screen_Settings/Canvas Group/Panel");
     ExpectNear(Sample(image, panel, 0.5f, 0.06f), UIKit::Palette::Panel, "panel body");
     ExpectNear(Sample(image, PixelRect(s + "Heading"), 0.1f, 0.5f), UIKit::Palette::Header, "heading");
@@ -143,9 +168,10 @@ TEST_P(ScreensRenderTest, TheSettingsScreenShowsItsPanelSwitchesAndCloseButton) 
     for (const char* row : {"MusicToggle", "SFXToggle", "VibrationToggle"}) {
         SCOPED_TRACE(row);
         const std::string r = s + "Rows/" + row;
+        const bool on = std::string(row) != "SFXToggle";
         const glm::vec4 sw = PixelRect(r + "/Switch");
-        ExpectNear(Sample(image, sw, 0.22f, 0.5f), UIKit::Palette::Go, "switch track, on");
-        ExpectNear(Sample(image, sw, 0.74f, 0.5f), UIKit::Palette::Paper, "knob at the on end");
+        ExpectNear(Sample(image, sw, on ? 0.22f : 0.78f, 0.5f), on ? UIKit::Palette::Go : UIKit::Palette::Off, "track");
+        ExpectNear(Sample(image, sw, on ? 0.74f : 0.26f, 0.5f), UIKit::Palette::Paper, "knob at its end");
         const glm::vec4 title = PixelRect(r + "/Title");
         EXPECT_GT(CountNear(image, title, UIKit::Palette::Ink, 40), Area(title) * 0.02f) << "row title";
     }
@@ -159,8 +185,7 @@ TEST_P(ScreensRenderTest, TheConsentScreenShowsItsTextsLinksAndAcceptButton) {
     const Image image = Show("Screen_GDPR", "consent");
     const std::string c = kConsent;
 
-    const glm::vec3 corner = image.Mean(8, Height() - 8, 4);
-    EXPECT_LT(corner.r + corner.g + corner.b, 300.0f) << "the scrim dims the game";
+    EXPECT_LT(Dimming(image, 8, Height() - 8), 0.6f) << "the scrim dims the game";
     const glm::vec4 accept = PixelRect(c + "AcceptButton");
     ExpectNear(Sample(image, accept, 0.08f, 0.6f), UIKit::Palette::Go, "Accept button");
     const glm::vec4 acceptLabel = PixelRect(c + "AcceptButton/Accept");

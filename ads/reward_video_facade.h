@@ -24,4 +24,23 @@ eRewardVideoCallResult ShowRewardVideo(std::function<void()> i_CloseWithSuccessC
 // Raised with the new availability whenever it changes.
 hex::StaticEvent<bool>& OnRewardVideoAvailabilityChange();
 
+// TEST SEAM, not for game code: a stand-in video that tests drive, so the buttons and panels
+// that request videos can be exercised before the ads manager exists (which replaces it).
+// Its state belongs to the running runtime, so every runtime starts with no video loaded and
+// no request pending. While a video is loaded, ShowRewardVideo answers Success and keeps the
+// request until Finish; a second request while one is pending answers
+// RewardVideoIsNotAvailable (one video plays at a time). Main thread only.
+class TestHook {
+public:
+    // Loads or unloads the stand-in video; raises OnRewardVideoAvailabilityChange when the
+    // availability changes (as the ads manager's poll does), not when it stays the same.
+    static void SetLoaded(bool loaded);
+    static bool HasPendingRequest();
+    // The placement of the pending request ("" without one).
+    static std::string PendingPlacement();
+    // Closes the pending video: watched runs its success handler, otherwise its fail handler.
+    // Does nothing without a pending request. The video stays loaded (SetLoaded changes that).
+    static void Finish(bool watched);
+};
+
 }  // namespace QuorvGamesSDKSlim::RewardVideoFacade

@@ -3,22 +3,24 @@
 #include <algorithm>
 
 #include "economy/shop_parameters_editor.h"
-#include "engine/core/trace.h"
 #include "engine/platform/prefs.h"
 #include "framework/storage_manager.h"
+#include "ui/menu_manager.h"
 
 namespace QuorvGamesSDKSlim::Shop {
 namespace {
 
 constexpr const char* k_ShopScreen = "Screen_Shop";
 
-// Screens are opened and closed by name through the screen manager; until it exists the
-// requests are only traced.
+using MenuManagerV1::MenuManagerBase;
+
+// Screens are opened and closed by name through the screen manager; without one (a scene
+// that has no screens) nothing happens, and the shop never makes a manager.
 void OpenMenuScreen(const char* name) {
-    if (hex::Trace::IsOn()) hex::Trace::Line("screen.open_requested").Field("name", name);
+    if (!MenuManagerBase::IsInstanceNull()) MenuManagerBase::Instance().OpenMenuScreen(name);
 }
 void CloseMenuScreen(const char* name) {
-    if (hex::Trace::IsOn()) hex::Trace::Line("screen.close_requested").Field("name", name);
+    if (!MenuManagerBase::IsInstanceNull()) MenuManagerBase::Instance().CloseMenuScreen(name);
 }
 
 const ShopParametersEditor& Catalogue() { return *ShopParametersEditor::Instance(); }

@@ -7,8 +7,8 @@
 // returns.
 //
 // The catalogue is ShopParametersEditor::Instance(); coins go through StorageManager.
-// Opening and closing "Screen_Shop" is only traced ("screen.open_requested" /
-// "screen.close_requested") until the screen manager exists.
+// "Screen_Shop" is opened and closed through the screen manager (ui/menu_manager.h) when the
+// scene has one; without one the shop opens nothing and still raises its events.
 //
 // Lookups return nullptr (or an empty list) for a shop type the catalogue lacks. A stored
 // selection outside the shop's list (the catalogue shrank since it was stored) reads as the

@@ -1,9 +1,7 @@
 #include "economy/shop_reward_controller.h"
 
-#include <functional>
-
+#include "ads/reward_video_facade.h"
 #include "engine/core/game_object.h"
-#include "engine/core/trace.h"
 #include "engine/ui/button.h"
 
 namespace QuorvGamesSDKSlim::Shop {
@@ -13,19 +11,6 @@ void SetAllActive(const std::vector<hex::Ref<hex::GameObject>>& objects, bool ac
     for (const auto& object : objects) {
         if (object) object->SetActive(active);
     }
-}
-
-// There is no ads manager yet: every rewarded video is "not available", which callers
-// handle as a failed video.
-void ShowRewardVideo(const std::function<void()>& onSuccess, const std::function<void()>& onFailure,
-                     const char* placement) {
-    (void)onSuccess;
-    if (hex::Trace::IsOn()) {
-        hex::Trace::Line("ads.reward_video_requested")
-            .Field("placement", placement)
-            .Field("result", "RewardVideoIsNotAvailable");
-    }
-    if (onFailure) onFailure();
 }
 
 }  // namespace
@@ -60,7 +45,14 @@ void ShopRewardController::OnDisable() {
 }
 
 void ShopRewardController::RequestNewSkinVideo() {
-    ShowRewardVideo([this] { ShowSimpleGroup(); }, [this] { ShowSimpleGroup(); }, k_Placement);
+    // The panel may be gone when the video closes.
+    const hex::Ref<ShopRewardController> self(this);
+    auto showSimple = [self] {
+        if (ShopRewardController* panel = self.Get()) panel->ShowSimpleGroup();
+    };
+    const eRewardVideoCallResult result = RewardVideoFacade::ShowRewardVideo(showSimple, showSimple, k_Placement);
+    // A refused request calls neither handler; it ends as a failed video does.
+    if (result != eRewardVideoCallResult::Success) ShowSimpleGroup();
 }
 
 }  // namespace QuorvGamesSDKSlim::Shop

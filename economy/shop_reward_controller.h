@@ -4,9 +4,9 @@
 // (decline / get by video). Its content is scene data; nothing in the game sets its progress
 // or items yet.
 //
-// The rewarded-video request is answered "not available" until the ads manager exists: the
-// request is traced ("ads.reward_video_requested") and its failure action runs, which shows the
-// simple group again, exactly as a declined or failed video does.
+// The rewarded-video request goes through the ads facade (ads/reward_video_facade.h); a
+// watched, failed or refused video shows the simple group again, as a declined one does. Until
+// the ads manager exists every request is refused ("not available").
 
 #include <optional>
 #include <vector>

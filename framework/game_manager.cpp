@@ -11,6 +11,7 @@
 #include "framework/managers.h"
 #include "framework/storage_manager.h"
 #include "framework/tween_ids.h"
+#include "ui/menu_manager.h"
 
 namespace QuorvGamesSDKSlim::GameManagerV1 {
 namespace {
@@ -187,12 +188,16 @@ void GameManagerBase::SimulateResetGame() { ResetGame(); }
 }  // namespace QuorvGamesSDKSlim::GameManagerV1
 
 namespace {
-// Screens are opened by name through the screen manager; until it exists the request is
-// only traced, and no screen counts as open.
+using QuorvGamesSDKSlim::MenuManagerV1::MenuManagerBase;
+
+// Screens are opened by name through the screen manager. A scene without one (tests of the
+// loop, tools) opens nothing and has no screen open; the loop never makes a manager.
 void OpenMenuScreen(const char* name) {
-    if (hex::Trace::IsOn()) hex::Trace::Line("screen.open_requested").Field("name", name);
+    if (!MenuManagerBase::IsInstanceNull()) MenuManagerBase::Instance().OpenMenuScreen(name);
 }
-bool IsScreenOpened(const char*) { return false; }
+bool IsScreenOpened(const char* name) {
+    return !MenuManagerBase::IsInstanceNull() && MenuManagerBase::Instance().IsScreenOpened(name);
+}
 }  // namespace
 
 void GameManager::OnAwakeEvent() {

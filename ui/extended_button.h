@@ -13,9 +13,18 @@
 // ExtendedButtonModuleBehaviour recolours one child graphic with the button's state.
 //
 // The graphics, modules and authored colours are gathered from the button's object and its
-// descendants at the first setup (and when the component wakes), not per frame.
+// descendants (inactive ones included) once, when the component wakes, not per frame. A
+// graphic carrying a module is left to the module, and a button nested inside tints its own
+// subtree. The button's own image is tinted by the Selectable transition (its disabled
+// colour), so the disabled look leaves its colour alone.
+//
+// The press animation's rest scale is (1, 1, 1): buttons are sized by their rect, not scaled.
+// A release always finishes the animation its press started, even if the button stopped
+// being interactable while held. The haptic goes through Managers::Instance().HapticManager,
+// skipped when there is no registry (never created by asking) or no haptic manager.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -23,6 +32,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_handlers.h"
 #include "presentation/haptic_manager.h"
@@ -130,12 +140,14 @@ protected:
     hex::Event<bool, eButtonInteractivityChangeReason> OnInteractivityChanged;
     hex::SubscriptionToken m_setupInteractivityHandler = 0;
 
+    hex::Ref<hex::CanvasGroup> m_CanvasGroup;  // on the button's own object, or none
+
 private:
     void GatherReferences();
+    void GatherBelow(hex::Transform& node);
+    hex::Transform& AnimatedTransform();
 
-    std::vector<ExtendedButtonModuleBehaviour*> m_Modules;  // gathered; checked alive via Refs
-    std::vector<hex::Ref<ExtendedButtonModuleBehaviour>> m_ModuleRefs;
-    hex::Ref<hex::CanvasGroup> m_CanvasGroup;
+    std::vector<hex::Ref<ExtendedButtonModuleBehaviour>> m_Modules;
     hex::Ref<hex::Image> m_OriginalImage;
     std::vector<hex::Ref<hex::Image>> m_Images;
     std::vector<glm::vec4> m_ImagesOriginalColors;
@@ -144,6 +156,10 @@ private:
     std::vector<hex::Ref<hex::Outline>> m_TextsOutlines;
     std::vector<glm::vec4> m_TextsOutlineOriginalColors;
     bool m_gathered = false;
+    // The tween of the press animation, and whether the last press started one (its release
+    // then runs even if the button stopped being interactable in between).
+    hex::Tween m_pressTween;
+    bool m_pressAnimated = false;
 };
 
 class ExtendedButtonModuleBehaviour final : public hex::Behaviour {

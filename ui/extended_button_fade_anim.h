@@ -2,7 +2,8 @@
 // ExtendedButton_FadeAnim: a button that fades itself in after a delay and becomes pressable
 // at the moment the fade starts (the decline buttons of the result screens). Its delay and
 // fade are tweens with ids made from the object's instance id (FadeDelayID, FadeAnimID), so
-// a game reset's kill stops them and ResetState completes them.
+// a game reset's kill stops them and ResetState completes them. Both run on unscaled time, so
+// the button never becomes pressable while still invisible under a slowed time scale.
 
 #include <string>
 
@@ -31,9 +32,16 @@ public:
 
     std::string FadeDelayID() const;  // the instance id in decimal
     std::string FadeAnimID() const;   // that text twice
+    // The int ids the two tweens carry (tween ids are ints). Both come from the object's
+    // instance id, distinct per object and from each other, in [2^30, 2^31), clear of the
+    // reserved and game ids (TweenIDs).
+    int FadeDelayTweenID() const;
+    int FadeAnimTweenID() const;
 
 protected:
     virtual void OnFadeAnimDelayCallback();
+    // Adds a canvas group when the object has none: the fade needs one.
+    void firstTimeSetup() override;
 };
 
 }  // namespace QuorvGamesSDKSlim::UI

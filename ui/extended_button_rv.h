@@ -43,15 +43,24 @@ protected:
     virtual void onRewardVideoAvailabilityChange(bool available);
 
 private:
+    // The plain and fade-in setups would wire no video: in scope (not hidden) but private.
+    using ExtendedButton_FadeAnim::Setup;
+
     void CommonSetup(bool followAvailabilityNow, RewardVideoCallResultCallback i_RewardVideoCallResult,
                      std::function<void()> i_CloseWithSuccessCallback, std::function<void()> i_CloseWithFailCallback,
                      std::string i_PlacementID, InteractivityChangedCallback i_OnInteractivityChanged);
     void FollowAvailability(bool follow);
     void SetInteractivity(bool v, eButtonInteractivityChangeReason reason);
+    void Click(const RewardVideoCallResultCallback& i_RewardVideoCallResult,
+               const std::function<void()>& i_CloseWithSuccessCallback,
+               const std::function<void()>& i_CloseWithFailCallback, const std::string& i_PlacementID);
 
     bool m_isShowingAd = false;
     bool m_subscribed = false;
     hex::ScopedSubscription m_availability;
+    // Counts setups: a video's outcome changes the button only while the setup that requested
+    // it is still in place (the caller's handlers run either way).
+    unsigned m_setupGeneration = 0;
 };
 
 }  // namespace QuorvGamesSDKSlim::UI

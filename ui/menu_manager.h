@@ -13,8 +13,13 @@
 // on its first frame unless it is open.
 //
 // Trace: `screen.open {name, animate}` and `screen.close {name, animate}` when an opening or
-// closing starts, `screen.opened {name}` / `screen.closed {name}` when it ends,
-// `screen.unknown {name, action}` for a request naming no registered screen.
+// closing starts, `screen.opened {name}` / `screen.closed {name}` when it ends (name: the
+// screen's ScreenName()), `screen.unknown {name, action}` for an open or close request
+// naming no registered screen (action "open" or "close"; also when there is no registry).
+// The start and end lines are written by the four OnMenu_ hooks: overrides call the base.
+//
+// Callers outside the screens (the game loop, the shop) reach the manager only when one is
+// registered (IsInstanceNull), so a scene without screens never gets one made for it.
 
 #include <map>
 #include <string>
@@ -75,6 +80,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // The registered screen of that name; traces `screen.unknown` when there is none.
+    MenuScreenBase* Requested(const std::string& i_MenuScreen, const char* action) const;
+
     hex::ScopedSubscription m_reset;
 };
 

@@ -11,12 +11,27 @@
 //   pressed), CloseAnim (tween to 0 over Menus.ScreenFadeOutDuration, or 0 s); when it ends,
 //   OnScreenCloseEnd drops the record and deactivates the object.
 // - Reset (a game reset): active at alpha 1 when m_HideOnReset is false, inactive at alpha 0
-//   otherwise; no fade, no manager hooks.
+//   otherwise; no fade, no manager hooks. A fade still running is killed, so it cannot end
+//   over the resting state (a game reset has killed it already; a Reset on its own has not).
 // Fades are ordinary tweens (no id), so a game reset kills them.
 //
 // SetRefs gathers the canvas group and the buttons (inactive ones included); subclasses extend
 // it to find their own children by name. It runs when the screen is made (the screen registry
-// calls it as it registers the screens), the equivalent of gathering them when authoring.
+// calls it as it registers the screens), the equivalent of gathering them when authoring. A
+// second call keeps the authored interactivity recorded for the plain buttons it knew already,
+// so gathering again after the screen has blocked them does not record them as blocked.
+//
+// A fade is a tween of the canvas group's alpha (of nothing when the screen has no "Canvas
+// Group"). A fade of 0 s still ends through the tween library: at its first pass after the
+// call (the normal update loop, after Update and the routines), which is later in the same
+// frame when the call came from the input phase, a Start or an Update, and in the next frame
+// when it came from LateUpdate or from a tween callback; a time scale of 0 does not hold it.
+// Until then the screen is opening or closing like one that fades. Starting a fade (opening or
+// closing) kills the screen's fade still running without ending it, so every opening or
+// closing ends at most once and the one asked for last decides where the screen rests.
+//
+// The manager's hooks are called only when a screen manager is registered
+// (MenuManagerBase::IsInstanceNull); a screen never creates one.
 
 #include <string>
 #include <vector>
@@ -68,7 +83,10 @@ public:
 
     void SetButtonsInteractivityOn();
     // Blocks every button; with i_TurnOnWithTimer, unblocks them Menus.RV_ButtonBlockDuration
-    // seconds later.
+    // seconds of game time later (a later request starts the wait again; one without the
+    // timer cancels a pending unblock). ResetButtonsState,
+    // and so the start of a closing, and Reset cancel a pending unblock: the buttons of a
+    // closing or resting screen stay blocked.
     void SetButtonsInteractivityOff(bool i_TurnOnWithTimer);
 
     static const MenuVariablesEditor& m_MenuVars();
@@ -84,6 +102,12 @@ protected:
     std::vector<hex::Ref<UI::ExtendedButton>> m_AllExtendedButtons;
 
 private:
+    static constexpr const char* k_UnblockInvoke = "SetButtonsInteractivityOn";
+
+    // Kills the running fade, then tweens the canvas-group alpha to `alpha` and calls `onEnd`
+    // when it gets there.
+    void StartFade(float alpha, float seconds, void (MenuScreenBase::*onEnd)());
+
     bool m_animateOnOpen = false;
     bool m_animateOnClose = false;
     hex::Tween m_fade;

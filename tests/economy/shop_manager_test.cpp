@@ -16,6 +16,7 @@
 #include "framework/storage_manager.h"
 #include "shop_test_support.h"
 #include "support/game_fixture.h"
+#include "ui/screen_fixture.h"
 
 namespace {
 
@@ -41,6 +42,20 @@ protected:
             [this](eItemType t) { events.push_back("open " + std::string(ToString(t))); }));
         m_subscriptions.push_back(ShopManager::OnShopClose.AddScoped(
             [this](eItemType t) { events.push_back("close " + std::string(ToString(t))); }));
+    }
+
+    // A screen manager with "Screen_Shop" registered, as the game scene has them.
+    screentest::TestScreen& AddShopScreen() {
+        hex::GameObject::Create("MenuManager").AddComponent<MenuManager>();
+        hex::GameObject& root = screentest::ScreensRoot();
+        screentest::TestScreen& screen = screentest::AddScreen(root.transform(), "Screen_Shop");
+        screentest::AddRegistry(root);
+        return screen;
+    }
+    static std::size_t Closes(const shoptest::TraceCapture& trace) {
+        std::size_t n = 0;
+        for (const auto& line : trace.Events("screen.close")) n += line["name"] == "Screen_Shop" ? 1 : 0;
+        return n;
     }
 
     std::vector<std::string> events;
@@ -80,37 +95,58 @@ TEST_F(ShopManagerTest, UnlockingStoresTheItemRaisesUnlockThenSelectAndMakesItTh
 
 TEST_F(ShopManagerTest, TappingTheSelectedItemClosesTheShopUnlessAPossibleElementIsHighlighted) {
     shoptest::Use(Catalogue({Item("A"), Item("B"), Item("Video", "Common", 4, "WatchAD", 3)}));
+    screentest::TestScreen& screen = AddShopScreen();
     shoptest::TraceCapture trace;
     Listen();
+    // The screen opens first, so what is on it is enabled when the shop's events arrive.
+    bool activeAtOpenEvent = false;
+    auto opened = ShopManager::OnShopOpen.AddScoped([&](eItemType) { activeAtOpenEvent = screen.Active(); });
     Shop().OpenShop(eItemType::Skin);
     EXPECT_THAT(events, ElementsAre("open Skin", "select Shop_Skin_A_0"));
-    ASSERT_EQ(trace.Events("screen.open_requested").size(), 1u);
-    EXPECT_EQ(trace.Events("screen.open_requested")[0]["name"], "Screen_Shop");
+    EXPECT_TRUE(activeAtOpenEvent);
+    ASSERT_EQ(trace.Events("screen.open").size(), 1u);
+    EXPECT_EQ(trace.Events("screen.open")[0]["name"], "Screen_Shop");
 
     Shop().SelectItem(SkinItem(2), true);  // highlights the locked video item
     EXPECT_TRUE(Shop().IsPossibleElementSelected());
     EXPECT_FALSE(hex::Prefs::HasKey("Skin"));  // a highlight is not stored
     Shop().SelectItem(SkinItem(0), false);         // back to the selection: not a close
-    EXPECT_TRUE(trace.Events("screen.close_requested").empty());
+    EXPECT_EQ(Closes(trace), 0u);
     Shop().SelectItem(SkinItem(0), false);  // the selected item, nothing highlighted: closes
-    EXPECT_EQ(trace.Events("screen.close_requested").size(), 1u);
+    EXPECT_EQ(Closes(trace), 1u);
     Shop().SelectItem(SkinItem(1), false);  // another item: selects, stays open
-    EXPECT_EQ(trace.Events("screen.close_requested").size(), 1u);
+    EXPECT_EQ(Closes(trace), 1u);
     EXPECT_EQ(hex::Prefs::GetInt("Skin"), 1);
 
     events.clear();
     Shop().CloseShop(eItemType::Skin);
     EXPECT_THAT(events, ElementsAre("close Skin"));
-    EXPECT_EQ(trace.Events("screen.close_requested").size(), 2u);
+    EXPECT_EQ(Closes(trace), 2u);
+    Frames(1);
+    EXPECT_FALSE(screen.Active());
+    EXPECT_FALSE(MenuManager::Instance().IsScreenOpened("Screen_Shop"));
+}
+
+TEST_F(ShopManagerTest, WithoutAScreenManagerTheShopStillRaisesItsEventsAndMakesNoManager) {
+    shoptest::Use(Catalogue({Item("A"), Item("B")}));
+    shoptest::TraceCapture trace;
+    Listen();
+    Shop().OpenShop(eItemType::Skin);
+    Shop().SelectItem(SkinItem(0), false);  // the tap that closes
+    Shop().CloseShop(eItemType::Skin);
+    EXPECT_THAT(events, ElementsAre("open Skin", "select Shop_Skin_A_0", "select Shop_Skin_A_0", "close Skin"));
+    EXPECT_TRUE(QuorvGamesSDKSlim::MenuManagerV1::MenuManagerBase::IsInstanceNull());
+    for (const char* line : {"screen.open", "screen.close", "screen.unknown"}) EXPECT_TRUE(trace.Events(line).empty());
 }
 
 TEST_F(ShopManagerTest, TheSettingCanKeepTheShopOpenOnATapOfTheSelectedItem) {
     json catalogue = Catalogue({Item("A"), Item("B")});
     catalogue["ShopSettings"] = {{"General", {{"IsCloseShopOnClickingSelectedItem", false}}}};
     shoptest::Use(catalogue);
+    AddShopScreen();
     shoptest::TraceCapture trace;
     Shop().SelectItem(SkinItem(0), false);
-    EXPECT_TRUE(trace.Events("screen.close_requested").empty());
+    EXPECT_EQ(Closes(trace), 0u);
 }
 
 TEST_F(ShopManagerTest, ResetSelectionReturnsAHighlightToTheSelectionAndOtherwiseRaisesNothing) {

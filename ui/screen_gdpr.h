@@ -1,8 +1,9 @@
 #pragma once
 // "Screen_GDPR": the consent screen. Its texts come from GameConfig.Menus.GDPR; the two link
 // buttons open their addresses through Application::OpenURL, and only http and https
-// addresses are opened (anything else is logged once and ignored). Accepting stores
-// IsGDPRConsentGiven, closes the screen and raises OnAcceptButtonPressed.
+// addresses are opened (an empty one does nothing, anything else is logged once per address
+// and ignored). Accepting stores IsGDPRConsentGiven, closes the screen and raises
+// OnAcceptButtonPressed.
 
 #include <set>
 #include <string>
@@ -38,6 +39,7 @@ public:
     void SetRefs() override;
     void OpenAnim() override;
     using MenuScreenBase::Open;
+    // The base's opening, then the five texts from Menus.GDPR.Text. Open(bool) is the base's alone.
     void Open() override;
 
     // Whether OpenURL may be given this address: http:// or https:// only.

@@ -25,6 +25,8 @@ public:
     void SetRefs() override;
     void OpenAnim() override;
     using MenuScreenBase::Close;
+    // The base's close (default animation), then "Screen_Welcome" and the HUD open with a fade
+    // (each only when it exists). Close(bool) is the base's alone.
     void Close() override;
 
 protected:

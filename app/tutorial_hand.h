@@ -26,6 +26,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "ui/hand_picture.h"
 
 namespace hex {
 class AnimatorController;
@@ -53,10 +54,8 @@ protected:
     void LateUpdate() override { Place(); }
 };
 
-// The hand picture: a cartoon hand pointing up with its index finger, outlined, on a
-// transparent `size` x `size` texture (>= 32; clamped, trilinear, applied). `fingertip`
-// receives the tip of the index finger in normalized texture coordinates.
-std::shared_ptr<hex::Texture2D> DrawHandPicture(int size, glm::vec2& fingertip);
+// The hand picture lives with the UI kit (ui/hand_picture.h); the old name still works.
+using ::DrawHandPicture;
 
 // Where the finger's stroke runs on the board (y = the tile tops), t in [0, 1].
 glm::vec3 TutorialStrokePoint(float t);

@@ -9,6 +9,11 @@
 //   white shapes meant to be tinted (rounded rectangles as 9-slice sprites, circles, rings,
 //   icons), and a few that carry their own colours (the coin, the star, the hand).
 // - Builders that put an element under a parent with a Place (anchors, pivot, position, size).
+//   Images take presses (a panel keeps them from the game behind); icons, labels, shadows and
+//   lips never do. Sizes are judged where they are known when a builder runs: an axis with
+//   equal anchors, or a stretched one whose rects above are placed up to an enabled canvas; a
+//   layout built before its canvas is enabled (a scene build) leaves its stretched axes to the
+//   layout (not raised, corners at the kit's size).
 //
 // Main thread only. The sprites live as long as the runtime that made them.
 
@@ -97,6 +102,8 @@ struct Place {
 
     // Fills the parent, inset by `inset` on every side.
     static Place Stretch(float inset = 0);
+    // Fills the parent, inset by each side's amount (negative reaches past the edge).
+    static Place Insets(float left, float bottom, float right, float top);
     // A fixed size at one anchor point (also the pivot), offset by `position`.
     static Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
     // Centred in the parent.
@@ -105,11 +112,13 @@ struct Place {
 
 // A bare rect (no graphic).
 hex::RectTransform& AddRect(const char* name, hex::Transform& parent, const Place& place);
-// An image of the sprite (9-slice sprites are drawn sliced), tinted `color`.
+// An image of the sprite (9-slice sprites are drawn sliced, the kit's with round corners for
+// the rect: a pill's ends half its smaller side), tinted `color`. No sprite: a plain colour.
 hex::Image& AddImage(const char* name, hex::Transform& parent, const Place& place,
                      std::shared_ptr<hex::Sprite> sprite, const glm::vec4& color);
 // A rounded panel with a soft shadow under it; the returned image is the panel's body, on the
-// object `name` (the shadow is its first child "Shadow").
+// object `name` (the shadow is its first child "Shadow", so it draws before anything added
+// later; it is hollow where the body lies, as a child draws over its parent).
 hex::Image& AddPanel(const char* name, hex::Transform& parent, const Place& place, const glm::vec4& color);
 // A full-screen dim behind a popup; it takes presses, so the game behind cannot be touched.
 hex::Image& AddScrim(const char* name, hex::Transform& parent);
@@ -129,9 +138,10 @@ hex::Text& AddLabel(const char* name, hex::Transform& parent, const Place& place
                     const LabelStyle& style = {});
 
 // A button's face on the object `name`: a rounded body of `color` (the object's own image,
-// the raycast target) over a darker lip, an optional icon (child "Icon") and label (child
-// "Label", bold white with an outline). Give it a button component afterwards. A size below
-// k_MinTouch in either direction is raised to it.
+// the raycast target) over a darker lip (first child "Lip", below the body's rect), an optional
+// icon (child "Icon") and label (child "Label", bold white, best fit down to k_MinFontSize,
+// outlined in a dark shade of `color`, which the icon shares). Give it a button component
+// afterwards. A size below k_MinTouch in either direction is raised to it.
 struct ButtonLook {
     glm::vec4 color = Palette::Go;
     std::string label;

@@ -66,7 +66,57 @@ void AddRadial(UIMesh& mesh, const SquareMap& map, float amount, int origin, boo
     clockwise ? mesh.AddTriangle(center, last, previous) : mesh.AddTriangle(center, previous, last);
 }
 
+// Texture pixels per canvas unit at a sprite's pixelsPerUnit of 1 (the canvas's reference).
+constexpr float k_referencePixelsPerUnit = 100.0f;
+
+// Scales the pair (a, b) down so that a + b <= span.
+void FitPair(float& a, float& b, float span) {
+    const float sum = a + b;
+    if (sum <= span || sum <= 0.0f) return;
+    const float k = span / sum;
+    a *= k;
+    b *= k;
+}
+
+// The 9-slice grid: 4 x 4 vertices, one quad per cell with an area (the middle one only when
+// `fillCenter`).
+void AddSliced(UIMesh& mesh, const Sprite& sprite, float multiplier, bool fillCenter, const Rect& rect,
+               const glm::vec4& color) {
+    const glm::vec4 border = sprite.border();  // left, bottom, right, top: pixels
+    const float unitsPerPixel = k_referencePixelsPerUnit / (sprite.pixelsPerUnit() * multiplier);
+    glm::vec4 units = border * unitsPerPixel;
+    FitPair(units.x, units.z, rect.width);
+    FitPair(units.y, units.w, rect.height);
+    const float xs[4] = {rect.x, rect.x + units.x, rect.x + rect.width - units.z, rect.x + rect.width};
+    const float ys[4] = {rect.y, rect.y + units.y, rect.y + rect.height - units.w, rect.y + rect.height};
+
+    const glm::vec4 uv = sprite.uvRect();
+    const Rect& px = sprite.rect();
+    const auto along = [](float lo, float hi, float offset, float span) {
+        return span > 0.0f ? lo + (hi - lo) * offset / span : lo;
+    };
+    const float us[4] = {uv.x, along(uv.x, uv.z, border.x, px.width), along(uv.x, uv.z, px.width - border.z, px.width), uv.z};
+    const float vs[4] = {uv.y, along(uv.y, uv.w, border.y, px.height), along(uv.y, uv.w, px.height - border.w, px.height),
+                         uv.w};
+
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 4; ++i) mesh.vertices.push_back({{xs[i], ys[j]}, {us[i], vs[j]}, color});
+    }
+    const auto at = [first](int i, int j) { return first + static_cast<std::uint32_t>(j * 4 + i); };
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1 && !fillCenter) continue;
+            if (xs[i + 1] - xs[i] <= 0.0f || ys[j + 1] - ys[j] <= 0.0f) continue;
+            mesh.AddTriangle(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+            mesh.AddTriangle(at(i + 1, j + 1), at(i, j + 1), at(i, j));
+        }
+    }
+}
+
 }  // namespace
+
+void Image::SetPixelsPerUnitMultiplier(float multiplier) { m_pixelsPerUnitMultiplier = std::max(multiplier, 0.01f); }
 
 void Image::SetFillAmount(float amount) { m_fillAmount = Mathf::Clamp01(amount); }
 
@@ -82,12 +132,21 @@ void Image::PopulateMesh(UIMesh& mesh, const UIRebuildContext&, const Rect& area
     if (m_sprite) {
         mesh.texture = m_sprite->texture();
         uv = m_sprite->uvRect();
+        if (m_type == Type::Sliced) {
+            if (rect.width <= 0.0f || rect.height <= 0.0f) return;
+            if (m_sprite->hasBorder()) {
+                AddSliced(mesh, *m_sprite, m_pixelsPerUnitMultiplier, m_fillCenter, rect, color);
+            } else {
+                mesh.AddQuad(rect.min(), rect.max(), uv, color);
+            }
+            return;
+        }
         if (m_preserveAspect && m_sprite->rect().height > 0.0f) {
             rect = FitAspect(rect, m_sprite->rect().width / m_sprite->rect().height);
         }
     }
     if (rect.width <= 0.0f || rect.height <= 0.0f) return;
-    if (m_type == Type::Simple || m_fillAmount >= 1.0f) {
+    if (m_type != Type::Filled || m_fillAmount >= 1.0f) {
         mesh.AddQuad(rect.min(), rect.max(), uv, color);
         return;
     }

@@ -11,6 +11,12 @@
 //     from the centre with one triangle per stretch of the border between corners (a quarter
 //     is two triangles, a half three). A fill of 1 draws the plain quad, 0 draws nothing.
 // UVs follow the cut, so the visible part of the sprite does not stretch.
+// - Sliced (9-slice): the sprite's border strips (Sprite::border) keep their size, the
+//   centre and the edges stretch. A border of b texture pixels is b x 100 / (pixelsPerUnit x
+//   pixelsPerUnitMultiplier) canvas units wide (100 texture pixels per unit is the canvas's
+//   reference), so a multiplier of 2 halves the borders. A rect narrower (or lower) than its
+//   two borders shrinks them in proportion on that axis. fillCenter false leaves the middle
+//   out (frames). A sprite without a border is drawn as Simple (without preserveAspect).
 //
 // RawImage: draws a texture (or a part of it, uvRect) without a sprite.
 
@@ -26,7 +32,7 @@ class Texture2D;
 
 class Image final : public Graphic {
 public:
-    enum class Type { Simple, Filled };
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     enum OriginHorizontal { Left = 0, Right = 1 };
     enum OriginVertical { Bottom = 0, Top = 1 };
@@ -48,6 +54,10 @@ public:
     void SetFillClockwise(bool clockwise) { m_fillClockwise = clockwise; }
     bool preserveAspect() const { return m_preserveAspect; }
     void SetPreserveAspect(bool on) { m_preserveAspect = on; }
+    bool fillCenter() const { return m_fillCenter; }
+    void SetFillCenter(bool on) { m_fillCenter = on; }
+    float pixelsPerUnitMultiplier() const { return m_pixelsPerUnitMultiplier; }
+    void SetPixelsPerUnitMultiplier(float multiplier);  // [Limit: >= 0.01, smaller is raised]
 
     // Sizes the rect to the sprite's size in texture pixels.
     void SetNativeSize();
@@ -62,6 +72,8 @@ private:
     int m_fillOrigin = 0;
     bool m_fillClockwise = true;
     bool m_preserveAspect = false;
+    bool m_fillCenter = true;
+    float m_pixelsPerUnitMultiplier = 1;
 };
 
 class RawImage final : public Graphic {

@@ -6,7 +6,16 @@
 // The coin counter arrives with the coins.
 //
 // Children found by name when it wakes: "Input" (ExtendedButton), "Level ID" (Text),
-// "Joystick" and "JoystickHandle" (Image), "ProgressBar" (ProgressBar).
+// "Joystick" and "JoystickHandle" (Image), "ProgressBar" (ProgressBar); the canvas is the one
+// on (or above) the HUD's object, the group the first CanvasGroup at or below it. Each missing
+// piece is skipped. ui/hud_layout.h builds the whole tree.
+//
+// While enabled it owns the input button's onDown / onUp (press and release feed
+// InputManager; a press still held when the HUD is disabled is released), shows the label at
+// every game or level reset and hides it when a level is completed or failed. With
+// Input.IsUseJoystick and Input.Joystick.IsShowVisuals on, the joystick image shows while the
+// button is held and follows InputManager every frame (base at JoystickPosition / the canvas
+// scale factor from the canvas's bottom left, handle at JoystickHandlePosition from the base).
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
@@ -55,12 +64,16 @@ protected:
     void Update() override;
 
 private:
+    // Fills the references still empty (a builder or a test may set them beforehand).
     void FindChildren();
     void Initialise();
     void ShowLevelText();
     bool JoystickShown() const;
+    void Press();
+    void Release();
+    void Fade(float alpha, bool animate, float duration);
 
     hex::Tween m_fade;
-    hex::ScopedSubscription m_down, m_up;
+    bool m_pressing = false;  // a press of the input button is being fed to InputManager
     hex::ScopedSubscription m_gameReset, m_levelReset, m_completed, m_failed, m_failedNoContinue;
 };

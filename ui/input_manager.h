@@ -6,6 +6,14 @@
 //
 // Positions are screen pixels (origin bottom left). The drag is sampled once per physics
 // step while pressed; a press that does not move raises OnInputDown and no drag events.
+// OnInputDown carries the pointer in pixels; OnDrag / OnDragDelta carry the reported values
+// (Drag(), DeltaDrag()), raised only when the raw vector is not zero.
+//
+// Joystick (Input.Joystick, read at each use): the base starts under the finger (or, without
+// IsResetDirection, behind it so the handle resumes its old direction); the direction is
+// (pointer - base) / Radius, clamped to length 1 when IsStatic, otherwise the base is dragged
+// after the finger so the handle stays on the rim. A Radius of 0 or less keeps the direction
+// at zero. OnLevelStarted zeroes direction, base and handle.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -20,7 +28,7 @@ struct ScreenData {
     glm::vec2 m_OriginalRes{0};
     float m_OriginalDPI = 0;
     glm::vec2 m_FinalRes{0};
-    float FinalDPI = 320;  // the reported DPI x Scaling, or 320 when the platform reports 0
+    float FinalDPI = 320;  // the reported DPI x Scaling, or 320 when the platform reports 0 (or less)
     glm::vec2 m_ScreenSizeInch{0};
     glm::vec2 m_ScreenSizeCm{0};
     glm::vec2 m_ScalingVector{1, 1};

@@ -209,7 +209,8 @@ void EventSystem::Process() {
         m_press.Reset();
         m_rawPress = hit;
         m_drag.Reset();
-        m_tookPress = hit != nullptr;
+        const Graphic* topGraphic = m_current.graphic.Get();
+        m_tookPress = hit != nullptr && (!topGraphic || topGraphic->blocksWorldPress());
         UpdateHover(hit);
         const PointerEventData data = Fill();
         GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });

@@ -11,8 +11,11 @@
 //
 // - Press: enter (the hit object and its ancestors), then down. The object that took the
 //   down, or failing that the nearest click handler, becomes the pressed object; the nearest
-//   drag handler becomes the drag object. A press on any raycast target is taken by the UI:
-//   physics' pointer blocker reports it, so the press does not reach colliders.
+//   drag handler becomes the drag object. A press on a raycast target is taken by the UI:
+//   physics' pointer blocker reports it, so the press does not reach colliders. The one
+//   exception is a topmost graphic with blocksWorldPress() off (a full-screen press catcher):
+//   the press is routed to it as usual and counts as over the UI, but the blocker does not
+//   report it, so physics also casts it into the world.
 // - While held: enter / exit follow the pointer; once the pointer is pixelDragThreshold() x
 //   max(1, dpi / 160) pixels or more from the press position, begin drag, then drag on
 //   every frame it moves. Beginning a drag on an object other than the pressed one sends the
@@ -60,7 +63,8 @@ public:
     // Whether the pointer was over a raycast target when the UI last looked (each frame in
     // which it is pressed, held or released).
     bool IsPointerOverGameObject() const { return m_overUI; }
-    // The UI took this frame's press (what physics' blocker answers).
+    // The UI took this frame's press (what physics' blocker answers): a press over a raycast
+    // target whose topmost graphic blocks world presses.
     bool tookPressThisFrame() const { return m_tookPress; }
     bool isDragging() const { return m_dragging; }
     // The pressed and dragged objects of the current press, or nullptr.

@@ -9,6 +9,12 @@
 // above multiply the alpha. A graphic whose final alpha is 0 is not drawn but is still hit by
 // the pointer when raycastTarget() is on (an invisible full-screen button is a usual trick);
 // only CanvasGroup::blocksRaycasts(false) or raycastTarget(false) let presses through.
+//
+// blocksWorldPress() (on by default) decides what a press whose topmost hit is this graphic
+// means for the 3D world: on, the UI takes the press and physics' press cast does not see it;
+// off, the UI still routes the press (down, up, click, drag go to the graphic's handlers and
+// EventSystem::IsPointerOverGameObject() is true) but physics casts it into the world as if no
+// UI were there. A full-screen press catcher that must not hide the world uses it off.
 
 #include <memory>
 
@@ -46,6 +52,10 @@ public:
 
     bool raycastTarget() const { return m_raycastTarget; }
     void SetRaycastTarget(bool on) { m_raycastTarget = on; }
+
+    // Whether a press taken by this graphic is kept from the world's colliders (see above).
+    bool blocksWorldPress() const { return m_blocksWorldPress; }
+    void SetBlocksWorldPress(bool on) { m_blocksWorldPress = on; }
 
     // A material for effects game code drives (a desaturation amount, say). The UI draw lists
     // carry textures and colours only, so the material does not change how the graphic draws.
@@ -85,6 +95,7 @@ private:
     glm::vec4 m_tint{1.0f};
     std::shared_ptr<Material> m_material;
     bool m_raycastTarget = true;
+    bool m_blocksWorldPress = true;
     bool m_registered = false;
 };
 

@@ -187,6 +187,52 @@ TEST_F(UIEventTest, PressesTheUIDoesNotTakeReachPhysics) {
     EXPECT_FALSE(events->tookPressThisFrame());
 }
 
+// A full-screen catcher that leaves world presses alone still gets its UI events; a graphic
+// drawn over it that blocks (the default) takes the press from the world again.
+TEST_F(UIEventTest, ACatcherThatDoesNotBlockWorldPressesLetsPhysicsSeeThePress) {
+    runtime.AddService<PhysicsWorld>(runtime);
+    GameObject& eye = GameObject::Create("Main Camera");
+    eye.SetTag(std::string(Tags::MainCamera));
+    eye.transform().SetPosition({0, 10, 0});
+    eye.transform().SetRotation(Quat::Euler(90, 0, 0));
+    eye.AddComponent<Camera>();
+    GameObject& ground = GameObject::Create("Ground");
+    ground.AddComponent<BoxCollider>().SetSize({100, 1, 100});
+    PressCounter& world = ground.AddComponent<PressCounter>();
+
+    int catches = 0, clicks = 0;
+    Button& catcher = MakeButton(canvas->transform(), "Catcher", {1080, 1920}, {0, 0}, &catches);
+    Image& catcherImage = *catcher.GetComponent<Image>();
+    catcherImage.SetAlpha(0);
+    catcherImage.SetBlocksWorldPress(false);
+    MakeButton(canvas->transform(), "Button", {200, 200}, {300, 300}, &clicks);
+
+    Down(At({0, 0}));
+    EXPECT_TRUE(events->IsPointerOverGameObject()) << "the catcher is still UI";
+    EXPECT_FALSE(events->tookPressThisFrame());
+    EXPECT_EQ(events->pressedObject(), &catcher.gameObject());
+    EXPECT_EQ(world.presses, 1) << "and the world sees the press too";
+    Up(At({0, 0}));
+    EXPECT_EQ(catches, 1);
+
+    Down(At({300, 300}));
+    EXPECT_TRUE(events->tookPressThisFrame()) << "the button over the catcher blocks as before";
+    EXPECT_EQ(world.presses, 1);
+    Up(At({300, 300}));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(catches, 1);
+
+    // Only the topmost graphic decides: a blocking veil under the catcher changes nothing.
+    Box(canvas->transform(), "Veil", {1080, 1920}).transform().SetSiblingIndex(0);
+    Tap(At({0, 0}));
+    EXPECT_EQ(world.presses, 2);
+    EXPECT_EQ(catches, 2);
+    catcherImage.SetBlocksWorldPress(true);
+    Tap(At({0, 0}));
+    EXPECT_EQ(world.presses, 2);
+    EXPECT_EQ(catches, 3);
+}
+
 TEST_F(UIEventTest, GroupsThatDoNotBlockRaycastsLetPressesThrough) {
     int clicks = 0;
     MakeButton(canvas->transform(), "Button", {200, 200}, {0, 0}, &clicks);

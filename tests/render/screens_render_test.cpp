@@ -20,6 +20,8 @@
 #include "framework/storage_manager.h"
 #include "render/gl_test_support.h"
 #include "ui/menu_manager.h"
+#include "ui/hud_layout.h"
+#include "ui/hud_manager.h"
 #include "ui/screen_layouts.h"
 #include "ui/ui_kit.h"
 
@@ -45,9 +47,12 @@ protected:
             menus.ScreenFadeInDuration = 0;
             menus.ScreenFadeOutDuration = 0;
             hexdrop::BuildGameScene(scene);
-            // The game scene may bring its own screens; the picture shows them either way.
+            // The game scene may bring its own screens and HUD pieces; the picture shows them
+            // either way, as the player sees them together.
             if (!hex::FindObjectOfType<MenuManagerBase>()) hex::GameObject::Create("MenuManager").AddComponent<MenuManager>();
             if (!hex::GameObject::Find("Screens")) BuildMenuScreens();
+            hex::GameObject* hud = hex::GameObject::Find("HUD");
+            if (hud && !hex::FindObjectOfType<HUDManager>()) BuildHudManager(static_cast<hex::RectTransform&>(hud->transform()));
         });
         ASSERT_TRUE(hex::SceneManager::LoadScene("ScreensDrawn"));
         Frames(3);
@@ -132,6 +137,8 @@ TEST_P(ScreensRenderTest, TheWelcomeScreenShowsTheBoardTheCornerButtonAndTheStar
     EXPECT_GT(Dimming(image, 8, 8), 0.97f);
 
     const glm::vec4 gear = PixelRect(w + "SettingsButton");
+    const glm::vec4 level = PixelRect("HUD/Level ID");
+    EXPECT_GT(gear.x, level.x + level.z) << "the corner button is clear of the HUD's level label";
     ExpectNear(Sample(image, gear, 0.5f, 0.88f), UIKit::Palette::Header, "settings button body");
     EXPECT_GT(CountNear(image, gear, UIKit::Palette::Paper, 30), Area(gear) * 0.05f) << "the white gear";
 

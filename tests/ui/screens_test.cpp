@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/round_hud.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -27,6 +28,7 @@
 #include "support/game_fixture.h"
 #include "support/trace_capture.h"
 #include "ui/extended_button.h"
+#include "ui/hud_layout.h"
 #include "ui/hud_manager.h"
 #include "ui/menu_manager.h"
 #include "ui/screen_gdpr.h"
@@ -43,7 +45,7 @@ using QuorvGamesSDKSlim::MenuManagerV1::MenuManagerBase;
 using QuorvGamesSDKSlim::UI::ToggleButton2;
 
 // The screens over the managers they talk to (registry, storage, level loop, sound with its
-// sources, the screen manager) and a bare HUD: what the game scene has, without the board.
+// sources, the screen manager) and the HUD: what the game scene has, without the board.
 class ScreensTest : public hex::testing::GameTest {
 protected:
     void Load(bool useScreenSettings = true) {
@@ -67,10 +69,9 @@ protected:
             sound.SFXUIAudioSource = &soundObject.AddComponent<hex::AudioSource>();
             hex::GameObject::Create("MenuManager").AddComponent<MenuManager>();
 
-            hex::GameObject& hud = hex::GameObject::CreateWith<hex::RectTransform>("HUD");
-            hud.AddComponent<hex::Canvas>().SetSortingOrder(10);
-            hudGroup = &hud.AddComponent<hex::CanvasGroup>();
-            hud.AddComponent<HUDManager>();
+            hex::RectTransform& hud = hexdrop::BuildRoundHud();
+            BuildHudManager(hud);
+            hudGroup = hud.gameObject().GetComponent<hex::CanvasGroup>();
 
             BuildMenuScreens();
         });

@@ -1,8 +1,12 @@
 #pragma once
 // "Screen_GDPR": the consent screen. Its texts come from GameConfig.Menus.GDPR; the two link
 // buttons open their addresses through Application::OpenURL, and only http and https
-// addresses are opened (anything else is logged once and ignored). Accepting stores
-// IsGDPRConsentGiven, closes the screen and raises OnAcceptButtonPressed.
+// addresses are opened (an empty one does nothing, anything else is logged once per address
+// and ignored). Accepting stores IsGDPRConsentGiven, closes the screen and raises
+// OnAcceptButtonPressed.
+
+#include <set>
+#include <string>
 
 #include "engine/core/object.h"
 #include "engine/core/static_state.h"
@@ -33,7 +37,9 @@ public:
     hex::Ref<hex::Text> m_AcceptButtonText;        // "Accept"
 
     void SetRefs() override;
+    void OpenAnim() override;
     using MenuScreenBase::Open;
+    // The base's opening, then the five texts from Menus.GDPR.Text. Open(bool) is the base's alone.
     void Open() override;
 
     // Whether OpenURL may be given this address: http:// or https:// only.
@@ -45,4 +51,6 @@ protected:
 private:
     void Accept();
     void OpenLink(const std::string& url);
+
+    std::set<std::string> m_refusedLinks;  // each refused address is reported once
 };

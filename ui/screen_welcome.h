@@ -2,7 +2,9 @@
 // The screens around a level's start: the welcome screen (the level waits behind it: a start
 // tap, and a settings button or a vibration switch), the settings screen (music, sound and
 // vibration switches) and the consent screen (terms and privacy acceptance). Their buttons are
-// set up each time the screen's object is enabled and reset each time the screen closes.
+// set up each time the screen's object is enabled and reset each time the screen closes; a
+// screen opened again before its closing ended goes through inactive first, so they are set up
+// again then too (ui/screen_reopen.h).
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
@@ -31,13 +33,16 @@ public:
     Screen_Welcome() { m_HideOnReset = false; }
 
     void SetRefs() override;
+    // The base's reset (shown at full alpha), then the settings / vibration choice again.
     void Reset() override;
+    void OpenAnim() override;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void LevelStarted();
     void ApplySettingsChoice();
     hex::ScopedSubscription m_levelStarted;
 };

@@ -16,6 +16,7 @@ public:
     hex::Ref<QuorvGamesSDKSlim::UI::ExtendedButton> m_SettingsButton;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
 };
 
@@ -27,5 +28,6 @@ public:
     void UpdateImage();
 
 protected:
+    void Awake() override;
     void OnEnable() override;
 };

@@ -1,0 +1,51 @@
+#pragma once
+// The menu screens' layouts, built in code: this is where the welcome, settings and consent
+// screens are authored.
+//
+// BuildMenuScreens makes the root "Screens": an overlay canvas drawn over the HUD (sorting
+// order 20), scaled from the 1080 x 1920 portrait reference matched on width, with the screen
+// registry (MenuScreensRefs) on it. Each screen is a stretched child "Screen_X" carrying its
+// component, whose stretched child "Canvas Group" (a CanvasGroup) holds the content. Screens
+// are built closed (object inactive, group alpha 0); the screen manager opens them by name.
+//
+// The children carry the names the screens look up:
+//   Screen_Welcome   "Tap To Start Button" (full screen, invisible; the board stays visible
+//                    behind it), "TapCue" (a pulsing hand and "TAP TO START" near the bottom,
+//                    takes no presses), "SettingsButton" and "VibrationButton" (round, top
+//                    right, one place; the screen shows one of them).
+//   Screen_Settings  "Scrim", "Panel" with "Heading", three rows "MusicToggle", "SFXToggle",
+//                    "VibrationToggle" (ToggleButton2 each: "Icon", "Title", "Switch" with the
+//                    ImageToggle's "On" and "Off" pills) and "CloseButton" (top right corner).
+//   Screen_GDPR      "Scrim", "Panel" with "Badge", "Title", "TermsOfServiceButton" >
+//                    "TermsOfService", "PrivacyPolicyButton" > "PrivacyPolicy",
+//                    "AgreeCondition", "AcceptButton" > "Accept".
+// Texts are placeholders until a screen opens (the welcome and settings texts are fixed; the
+// consent screen takes its five texts from GameConfig.Menus.GDPR when it opens).
+//
+// Sizes are reference units (3 units = 1 pt): no text below UIKit::Type::Caption, every touch
+// target at least UIKit::k_MinTouch, and everything inside the reference rect, so the layout
+// fits every 9:16 screen (540 x 960 up to 1080 x 1920). The welcome screen keeps the top left
+// (leaderboard) and the top centre (target shape, level label, countdown) clear.
+//
+// Call them while a scene is being built (or inside a hex::ConstructionScope): each builder
+// opens its own scope, so the components wake once their children exist.
+
+namespace hex {
+class RectTransform;
+class Transform;
+}  // namespace hex
+
+class Screen_GDPR;
+class Screen_Settings;
+class Screen_Welcome;
+
+// The "Screens" root with its canvas, scaler and registry, and the three screens under it.
+hex::RectTransform& BuildMenuScreens();
+
+// The "Screens" root alone (no screens yet).
+hex::RectTransform& BuildScreensCanvas();
+
+// One screen, closed, as the last child of `screens` (the "Screens" root).
+Screen_Welcome& BuildScreenWelcome(hex::Transform& screens);
+Screen_Settings& BuildScreenSettings(hex::Transform& screens);
+Screen_GDPR& BuildScreenGDPR(hex::Transform& screens);

@@ -1,5 +1,5 @@
-// The welcome, settings and consent screens drawn offscreen over the game scene, at the
-// smallest and the largest phone size: the screen is not blank, and its key pieces are where
+// The welcome, settings and consent screens drawn offscreen over the game scene and its HUD,
+// at three phone sizes of one aspect: the screen is not blank, and its key pieces are where
 // the layout puts them in their colours (buttons, panel, switches, the words on them). With
 // HEXDROP_SAVE_PICTURES=<folder> each frame is also written there as
 // screens_<screen>_<width>x<height>.png, to be looked at.
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "app/scenes.h"
@@ -33,6 +34,7 @@ using QuorvGamesSDKSlim::MenuManagerV1::MenuManagerBase;
 struct Size {
     int width, height;
 };
+void PrintTo(const Size& size, std::ostream* out) { *out << size.width << "x" << size.height; }
 
 class ScreensRenderTest : public hex::testing::GLEngineTest, public ::testing::WithParamInterface<Size> {
 protected:
@@ -209,7 +211,7 @@ TEST_P(ScreensRenderTest, TheConsentScreenShowsItsTextsLinksAndAcceptButton) {
                "panel body");
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreensRenderTest, ::testing::Values(Size{540, 960}, Size{1080, 1920}),
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreensRenderTest, ::testing::Values(Size{540, 960}, Size{720, 1280}, Size{1080, 1920}),
                          [](const ::testing::TestParamInfo<Size>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -212,7 +212,7 @@ std::optional<Gesture> Bot::AnswerScreen(const ScreenView& view, double now, boo
                                                              : nullptr;
         if (!slot) continue;
         if (!*slot) *slot = &button;
-        look += button.label + (button.icon ? "#" : "") + "|";
+        look += button.label + "#" + std::to_string(button.pictures.size()) + "|";
     }
     onScreen = !look.empty();
     if (!onScreen) {
@@ -263,8 +263,9 @@ std::string Upper(std::string_view text) {
     return upper;
 }
 bool Shows(const SeenButton& button, UIKit::Icon icon) {
+    if (button.pictures.empty()) return false;
     const auto& sprite = UIKit::IconSprite(icon);
-    return button.icon && sprite && button.icon == sprite->texture().get();
+    return sprite && std::find(button.pictures.begin(), button.pictures.end(), sprite->texture().get()) != button.pictures.end();
 }
 }  // namespace
 

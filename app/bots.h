@@ -96,8 +96,8 @@ private:
 // What a button shows, as the bots tell buttons apart.
 bool IsStartButton(const SeenButton& button);     // a label with "START"
 bool IsAcceptButton(const SeenButton& button);    // the label "ACCEPT"
-bool IsSettingsButton(const SeenButton& button);  // the gear picture
-bool IsCloseButton(const SeenButton& button);     // the cross picture
+bool IsSettingsButton(const SeenButton& button);  // shows the gear picture
+bool IsCloseButton(const SeenButton& button);     // shows the cross picture
 
 // The names `--bot` takes, and "idle, random or smart" for messages.
 bool IsBotName(std::string_view name);

@@ -95,8 +95,7 @@ std::vector<SeenButton> SeenButtons(const std::vector<hex::Ref<hex::Selectable>>
         }
         for (const hex::Image* image : selectable->gameObject().GetComponentsInChildren<hex::Image>()) {
             if (&image->gameObject() == &selectable->gameObject() || !Shows(*image) || !image->sprite()) continue;
-            button.icon = image->sprite()->texture().get();
-            break;
+            button.pictures.push_back(image->sprite()->texture().get());
         }
         seen.push_back(std::move(button));
     }

@@ -31,12 +31,12 @@ struct PressTarget {
 // What a press at `screen` reaches now.
 PressTarget PressTargetAt(glm::vec2 screen);
 
-// A button as a person sees it: where to tap, what it says, the icon it shows.
+// A button as a person sees it: where to tap, what it says, the pictures it shows.
 struct SeenButton {
-    glm::vec2 centre{0.0f};                 // a point of the button that a tap reaches (pixels)
-    std::string label;                      // its visible text (texts below it, joined by spaces)
-    const hex::Texture* icon = nullptr;     // the picture of its first visible image below it, or null
-    hex::Ref<hex::Selectable> button;       // for tests; the bots only tap the centre
+    glm::vec2 centre{0.0f};                     // a point of the button that a tap reaches (pixels)
+    std::string label;                          // its visible text (texts below it, joined by spaces)
+    std::vector<const hex::Texture*> pictures;  // the pictures of the visible images below it
+    hex::Ref<hex::Selectable> button;           // for tests; the bots only tap the centre
 };
 
 // The buttons that show and would react to a tap: active, some graphic of theirs (their own

@@ -187,9 +187,13 @@ TEST_F(BotScenarioTest, TheIdleBotLosesLevelsAfterTheFirstWithinAFewRounds) {
     }
     EXPECT_EQ(started, 2);
     ASSERT_EQ(taps.size(), 4u);
-    EXPECT_EQ(taps[2], taps[3]) << "both levels start from the same button";
-    EXPECT_NE(taps[0], taps[2]);
-    EXPECT_THAT(screens, ::testing::ElementsAre("Screen_Welcome", "Screen_Settings", "Screen_Welcome", "Screen_Welcome"));
+    const auto apart = [](std::pair<double, double> a, std::pair<double, double> b) {
+        return std::hypot(a.first - b.first, a.second - b.second);
+    };
+    EXPECT_LT(apart(taps[2], taps[3]), 20.0) << "both levels start from the same (gently pulsing) cue";
+    EXPECT_GT(apart(taps[0], taps[2]), 100.0) << "the gear is elsewhere";
+    // The reset after the first level shows the welcome screen without opening it anew.
+    EXPECT_THAT(screens, ::testing::ElementsAre("Screen_Welcome", "Screen_Settings", "Screen_Welcome"));
 }
 
 TEST_F(BotScenarioTest, ASeededRunGivesTheSameTraceTwice) {

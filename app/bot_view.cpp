@@ -11,6 +11,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/cell.h"
 #include "game/player.h"
@@ -48,7 +49,7 @@ void ScreenView::Clear() {
     tiles.clear();
     target = nullptr;
     group.clear();
-    tapToPlay.reset();
+    buttons.clear();
     tutorialText.clear();
 }
 
@@ -57,7 +58,7 @@ void ScreenReader::FindObjects() {
         m_sceneLoaded = hex::SceneManager::sceneLoaded().AddScoped([this](const std::string&) { m_framesToSearch = 0; });
     }
     const bool cellsGone = m_cells.empty() || std::any_of(m_cells.begin(), m_cells.end(), [](const auto& c) { return !c; });
-    if (!cellsGone && m_shapeHolder && m_tapToPlay && m_tutorialText) return;
+    if (!cellsGone && m_shapeHolder && !m_buttons.empty() && m_tutorialText) return;
     if (m_framesToSearch-- > 0) return;
     m_framesToSearch = k_searchEveryFrames;
     if (cellsGone) {
@@ -65,7 +66,8 @@ void ScreenReader::FindObjects() {
         for (Cell* cell : hex::Runtime::Current().FindObjectsOfType<Cell>(true)) m_cells.emplace_back(cell);
     }
     if (!m_shapeHolder) m_shapeHolder = FindNamed<hex::Image>("ShapeHolder");
-    if (!m_tapToPlay) m_tapToPlay = FindNamed<hex::Text>("TapToPlay");
+    m_buttons.clear();
+    for (hex::Selectable* button : hex::Runtime::Current().FindObjectsOfType<hex::Selectable>(true)) m_buttons.emplace_back(button);
     if (!m_tutorialText) m_tutorialText = FindNamed<hex::Text>("TutorialText");
 }
 
@@ -95,12 +97,7 @@ void ScreenReader::Read(ScreenView& view) {
         }
     }
 
-    if (const hex::Text* tap = m_tapToPlay.Get(); tap && Shown(*tap) && !tap->text().empty()) {
-        if (const hex::RectTransform* rect = tap->rectTransform()) {
-            const auto corners = rect->GetWorldCorners();  // an overlay canvas: screen pixels
-            view.tapToPlay = glm::vec2((corners[0] + corners[2]) * 0.5f);
-        }
-    }
+    view.buttons = SeenButtons(m_buttons);
     if (const hex::Text* text = m_tutorialText.Get(); text && Shown(*text)) view.tutorialText = text->text();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What a player sees of the round game in one frame, as the built-in players (app/bots.h) get
 // it: the tiles on screen and the pictures on them, the target picture at the top, where the
-// player's own stickmen stand, and the two HUD texts that ask for something. Nothing in it
-// tells what the game will do next; it is the picture, in numbers.
+// player's own stickmen stand, the HUD text that asks for something and the buttons that show.
+// Nothing in it tells what the game will do next; it is the picture, in numbers.
 //
 // ScreenReader fills it from the scene after the frame is drawn (tile visibility is the
 // renderer's, recorded headless by the null backend). It only reads: it finds the objects it
@@ -18,11 +18,13 @@
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "app/ui_probe.h"
 
 class Cell;
 
 namespace hex {
 class Image;
+class Selectable;
 class Text;
 class Texture;
 }  // namespace hex
@@ -39,7 +41,7 @@ struct ScreenView {
     std::vector<Tile> tiles;                 // the tiles the camera shows, in board order
     const hex::Texture* target = nullptr;    // the picture shown at the top; null while none is
     std::vector<glm::vec3> group;            // the player's living stickmen (world positions)
-    std::optional<glm::vec2> tapToPlay;      // the centre of "TapToPlay" on screen, while shown
+    std::vector<SeenButton> buttons;         // the buttons that show and react (app/ui_probe.h)
     std::string tutorialText;                // what "TutorialText" says; empty while not shown
 
     void Clear();
@@ -55,7 +57,7 @@ private:
 
     std::vector<hex::Ref<Cell>> m_cells;
     hex::Ref<hex::Image> m_shapeHolder;
-    hex::Ref<hex::Text> m_tapToPlay;
+    std::vector<hex::Ref<hex::Selectable>> m_buttons;
     hex::Ref<hex::Text> m_tutorialText;
     int m_framesToSearch = 0;  // frames until objects not found yet are looked for again
     hex::ScopedSubscription m_sceneLoaded;

@@ -4,10 +4,14 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <cctype>
 #include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+
+#include "engine/render/sprite.h"
+#include "ui/ui_kit.h"
 
 namespace hexdrop {
 namespace {
@@ -191,13 +195,52 @@ Bot::Bot(std::string name, std::uint64_t seed) : m_name(std::move(name)) {
 }
 
 std::optional<Gesture> Bot::Decide(const ScreenView& view, double now) {
-    if (view.tapToPlay) {
-        if (now < m_nextTap) return std::nullopt;
-        m_nextTap = now + k_TapRetry;
-        NewLevel();
-        return Gesture::Tap(*view.tapToPlay);
-    }
+    bool onScreen = false;
+    std::optional<Gesture> answer = AnswerScreen(view, now, onScreen);
+    if (onScreen) return answer;
     return Play(view, now);
+}
+
+std::optional<Gesture> Bot::AnswerScreen(const ScreenView& view, double now, bool& onScreen) {
+    const SeenButton *start = nullptr, *accept = nullptr, *settings = nullptr, *close = nullptr;
+    std::string look;
+    for (const SeenButton& button : view.buttons) {
+        const SeenButton** slot = IsAcceptButton(button)     ? &accept
+                                  : IsCloseButton(button)    ? &close
+                                  : IsSettingsButton(button) ? &settings
+                                  : IsStartButton(button)    ? &start
+                                                             : nullptr;
+        if (!slot) continue;
+        if (!*slot) *slot = &button;
+        look += button.label + "#" + std::to_string(button.pictures.size()) + "|";
+    }
+    onScreen = !look.empty();
+    if (!onScreen) {
+        m_screen.clear();
+        return std::nullopt;
+    }
+    if (look != m_screen) {
+        m_screen = look;
+        m_screenSince = now;
+    }
+    const SeenButton* tap = nullptr;
+    double lookFor = k_ReadScreen;
+    if (accept) {
+        tap = accept;
+    } else if (close) {
+        tap = close;
+        lookFor = k_LookAround;
+    } else if (settings && !m_visitedSettings) {
+        tap = settings;
+        lookFor = k_LookAround;
+    } else if (start) {
+        tap = start;
+    }
+    if (!tap || now - m_screenSince < lookFor - 1e-6 || now < m_nextTap) return std::nullopt;
+    m_nextTap = now + k_TapRetry;
+    if (tap == settings) m_visitedSettings = true;
+    if (tap == start) NewLevel();
+    return Gesture::Tap(tap->centre);
 }
 
 // Written out rather than through the standard distributions, whose results differ between
@@ -212,6 +255,24 @@ int Bot::Range(int min, int max) {
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
     return min + static_cast<int>(m_random() % span);
 }
+
+namespace {
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+bool Shows(const SeenButton& button, UIKit::Icon icon) {
+    if (button.pictures.empty()) return false;
+    const auto& sprite = UIKit::IconSprite(icon);
+    return sprite && std::find(button.pictures.begin(), button.pictures.end(), sprite->texture().get()) != button.pictures.end();
+}
+}  // namespace
+
+bool IsStartButton(const SeenButton& button) { return Upper(button.label).find("START") != std::string::npos; }
+bool IsAcceptButton(const SeenButton& button) { return Upper(button.label) == "ACCEPT"; }
+bool IsSettingsButton(const SeenButton& button) { return Shows(button, UIKit::Icon::Gear); }
+bool IsCloseButton(const SeenButton& button) { return Shows(button, UIKit::Icon::Close); }
 
 bool IsBotName(std::string_view name) { return std::find(k_names.begin(), k_names.end(), name) != k_names.end(); }
 

@@ -4,8 +4,11 @@
 // BotPlayer (app/bot_player.h) makes through the engine's injected pointer. It never calls
 // game code and reads nothing the screen does not show.
 //
-// Every bot taps "Tap to play" whenever it is shown (again after k_TapRetry if the text
-// stays). Then:
+// Every bot answers the screens as a person would, by what their buttons show (app/ui_probe.h):
+// it looks at a screen for k_ReadScreen before it taps, and taps again after k_TapRetry if the
+// screen stays. On the run's first welcome screen it looks around (k_LookAround), opens the
+// settings with the gear, looks at them (k_LookAround) and closes them; a consent screen is
+// accepted; a welcome screen's start button starts the level. While a level plays:
 //   idle    never draws.
 //   random  now and then (after a pause drawn from [4, 16) s of game time, anew after every
 //           line) draws a straight line from its group's centre to a random standing tile.
@@ -56,6 +59,8 @@ class Bot {
 public:
     static constexpr double k_TapRetry = 0.5;       // [s] game time
     static constexpr double k_TutorialRetry = 1.0;  // [s] game time
+    static constexpr double k_ReadScreen = 1.0;     // [s] game time a screen is looked at before a tap
+    static constexpr double k_LookAround = 6.0;     // [s] on the first welcome screen and in the settings
 
     Bot(std::string name, std::uint64_t seed);
     virtual ~Bot() = default;
@@ -69,17 +74,30 @@ public:
 protected:
     // What the bot does once the level plays (nothing asks for a tap).
     virtual std::optional<Gesture> Play(const ScreenView& view, double now) = 0;
-    // A tap on "Tap to play": the state of the last level is forgotten.
+    // A tap on the start button: the state of the last level is forgotten.
     virtual void NewLevel() {}
 
     double Uniform(double min, double max);  // [min, max)
     int Range(int min, int max);              // [min, max), min when empty
 
 private:
+    // The tap that answers the screen shown, once it has been looked at long enough; nothing
+    // while the bot is still looking. Empty optional and false when no known screen shows.
+    std::optional<Gesture> AnswerScreen(const ScreenView& view, double now, bool& onScreen);
+
     std::string m_name;
     std::mt19937_64 m_random;
     double m_nextTap = -1.0;
+    std::string m_screen;       // what the screen shown looks like (its buttons), to notice a change
+    double m_screenSince = 0.0; // when it appeared
+    bool m_visitedSettings = false;
 };
+
+// What a button shows, as the bots tell buttons apart.
+bool IsStartButton(const SeenButton& button);     // a label with "START"
+bool IsAcceptButton(const SeenButton& button);    // the label "ACCEPT"
+bool IsSettingsButton(const SeenButton& button);  // shows the gear picture
+bool IsCloseButton(const SeenButton& button);     // shows the cross picture
 
 // The names `--bot` takes, and "idle, random or smart" for messages.
 bool IsBotName(std::string_view name);

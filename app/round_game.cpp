@@ -25,6 +25,7 @@
 #include "game/round_text_controller.h"
 #include "game/stickman_art.h"
 #include "game/stickmen_generator.h"
+#include "ui/hud_layout.h"
 
 namespace hexdrop {
 namespace {
@@ -91,6 +92,7 @@ void BuildRoundGame() {
     BuildLevelFlow(hud);
     BuildLeaderboard(hud);
     BuildTutorialHand(hud);
+    BuildHudManager(hud);  // its full-screen input catcher goes first, under every other HUD piece
 }
 
 }  // namespace hexdrop

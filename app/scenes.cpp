@@ -16,6 +16,10 @@
 #include "game/board_builder.h"
 #include "presentation/haptic_manager.h"
 #include "presentation/sound_manager.h"
+#include "ui/input_manager.h"
+#include "ui/interaction_manager.h"
+#include "ui/menu_manager.h"
+#include "ui/screen_layouts.h"
 
 namespace hexdrop {
 
@@ -39,9 +43,9 @@ static void BuildSoundAndHaptics(hex::GameObject& registry, Managers& managers) 
 }
 
 // The game scene: the world (sky, sea, camera, sun), the registry object with its service
-// managers as children, the pools, the shop, the board with its shape managers, and the round
-// game (stickmen, groups). Every component wakes by its start-up priority once the whole
-// scene exists.
+// managers as children, the input and screen managers, the pools, the shop, the board with its
+// shape managers, the round game (stickmen, groups, the HUD) and the screens. Every component
+// wakes by its start-up priority once the whole scene exists.
 void BuildGameScene(hex::Scene&) {
     BuildSeaAndSky();
 
@@ -53,13 +57,18 @@ void BuildGameScene(hex::Scene&) {
     managers.Storage = &storage;
     managers.GameManager = &game;
     BuildSoundAndHaptics(registry, managers);
+    managers.InteractionManager =
+        &hex::GameObject::Create("InteractionManager", &registry.transform()).AddComponent<InteractionManager>();
 
+    hex::GameObject::Create("InputManager", &registry.transform()).AddComponent<InputManager>();
+    hex::GameObject::Create("MenuManager").AddComponent<MenuManager>();
     hex::GameObject::Create("PoolManager").AddComponent<PoolManager>();
     hex::GameObject::Create("ShopManager").AddComponent<QuorvGamesSDKSlim::Shop::ShopManager>();
 
     BuildShapeManagers();
     BuildBoard();
     BuildRoundGame();
+    BuildMenuScreens();
 }
 
 void RegisterScenes() { hex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }

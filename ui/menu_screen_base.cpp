@@ -49,6 +49,9 @@ void MenuScreenBase::SetRefs() {
 void MenuScreenBase::Reset() {
     m_fade.Kill();
     CancelInvoke(k_UnblockInvoke);
+    // Shown by a reset while still active (mid-closing, or open): through inactive first, so
+    // its buttons are set up afresh like at any other showing (see OpenAnim).
+    if (!m_HideOnReset) DeactivateIfActive();
     gameObject().SetActive(!m_HideOnReset);
     if (m_CanvasGroup) m_CanvasGroup->SetAlpha(m_HideOnReset ? 0.0f : 1.0f);
 }
@@ -64,9 +67,19 @@ void MenuScreenBase::Open(bool i_Animate) {
 }
 
 void MenuScreenBase::OpenAnim() {
+    // Opened again while its object is still active (during its closing fade, or while open):
+    // the closing has already reset every button, and without passing through inactive no
+    // enabling step would set them up again, leaving a screen whose buttons are dead. Taking
+    // it through inactive makes every such opening like the first: every component below runs
+    // its disabling and enabling steps. A closed screen is inactive and skips this.
+    DeactivateIfActive();
     gameObject().SetActive(true);
     if (m_CanvasGroup) m_CanvasGroup->SetAlpha(0);
     StartFade(1, m_animateOnOpen ? m_MenuVars().ScreenFadeInDuration : 0.0f, &MenuScreenBase::OnScreenOpenEnd);
+}
+
+void MenuScreenBase::DeactivateIfActive() {
+    if (gameObject().activeSelf()) gameObject().SetActive(false);
 }
 
 void MenuScreenBase::OnScreenOpenEnd() {

@@ -96,6 +96,9 @@ public:
     bool m_AnimateOnClose() const { return m_animateOnClose; }
 
 protected:
+    // Takes the screen's object through inactive when it is active (see OpenAnim).
+    void DeactivateIfActive();
+
     hex::Ref<hex::CanvasGroup> m_CanvasGroup;
     std::vector<hex::Ref<hex::Button>> m_AllPlainButtons;
     std::vector<bool> m_AllPlainButtonsOriginalInteractivity;

@@ -10,7 +10,6 @@
 #include "framework/game_config.h"
 #include "framework/storage_manager.h"
 #include "ui/extended_button.h"
-#include "ui/screen_reopen.h"
 
 using QuorvGamesSDKSlim::ExtensionMethods;
 using QuorvGamesSDKSlim::UI::ExtendedButton;
@@ -28,10 +27,6 @@ void Screen_GDPR::SetRefs() {
     m_AcceptButtonText = ExtensionMethods::FindDeepChild<hex::Text>(root, "Accept");
 }
 
-void Screen_GDPR::OpenAnim() {
-    DeactivateBeforeReopening(gameObject());
-    MenuScreenBase::OpenAnim();
-}
 
 void Screen_GDPR::OnEnable() {
     MenuScreenBase::OnEnable();

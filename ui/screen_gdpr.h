@@ -37,7 +37,6 @@ public:
     hex::Ref<hex::Text> m_AcceptButtonText;        // "Accept"
 
     void SetRefs() override;
-    void OpenAnim() override;
     using MenuScreenBase::Open;
     // The base's opening, then the five texts from Menus.GDPR.Text. Open(bool) is the base's alone.
     void Open() override;

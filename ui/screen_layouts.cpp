@@ -278,7 +278,7 @@ Screen_Welcome& BuildScreenWelcome(hex::Transform& screens) {
     auto& catcher = tap.gameObject().AddComponent<hex::Image>();
     catcher.SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
     MakeButton(tap.gameObject(), false);
-    AddTapCue(*content);
+    AddTapCue(tap);  // part of the button: what a player sees of it
     AddSettingsButton(*content);
     AddVibrationButton(*content);
 

@@ -7,7 +7,6 @@
 #include "ui/extended_button.h"
 #include "ui/hud_manager.h"
 #include "ui/menu_manager.h"
-#include "ui/screen_reopen.h"
 #include "ui/screen_welcome.h"
 #include "ui/toggles.h"
 
@@ -23,10 +22,6 @@ void Screen_Settings::SetRefs() {
     m_CloseButton = ExtensionMethods::FindDeepChild<ExtendedButton>(&transform(), "CloseButton");
 }
 
-void Screen_Settings::OpenAnim() {
-    DeactivateBeforeReopening(gameObject());
-    MenuScreenBase::OpenAnim();
-}
 
 void Screen_Settings::OnEnable() {
     MenuScreenBase::OnEnable();

@@ -23,7 +23,6 @@ public:
     hex::Ref<QuorvGamesSDKSlim::UI::ExtendedButton> m_CloseButton;
 
     void SetRefs() override;
-    void OpenAnim() override;
     using MenuScreenBase::Close;
     // The base's close (default animation), then "Screen_Welcome" and the HUD open with a fade
     // (each only when it exists). Close(bool) is the base's alone.

@@ -5,7 +5,6 @@
 #include "framework/game_config.h"
 #include "framework/game_manager.h"
 #include "ui/extended_button.h"
-#include "ui/screen_reopen.h"
 
 using QuorvGamesSDKSlim::ExtensionMethods;
 using QuorvGamesSDKSlim::GameManagerV1::GameManagerBase;
@@ -34,15 +33,10 @@ void Screen_Welcome::OnDisable() {
 }
 
 void Screen_Welcome::Reset() {
-    DeactivateBeforeReopening(gameObject());
     MenuScreenBase::Reset();
     ApplySettingsChoice();
 }
 
-void Screen_Welcome::OpenAnim() {
-    DeactivateBeforeReopening(gameObject());
-    MenuScreenBase::OpenAnim();
-}
 
 void Screen_Welcome::LevelStarted() { Close(); }
 

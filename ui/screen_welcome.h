@@ -3,8 +3,8 @@
 // tap, and a settings button or a vibration switch), the settings screen (music, sound and
 // vibration switches) and the consent screen (terms and privacy acceptance). Their buttons are
 // set up each time the screen's object is enabled and reset each time the screen closes; a
-// screen opened again before its closing ended goes through inactive first, so they are set up
-// again then too (ui/screen_reopen.h).
+// screen opened again before its closing ended goes through inactive first (the screen base
+// does it), so they are set up again then too.
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
@@ -35,7 +35,6 @@ public:
     void SetRefs() override;
     // The base's reset (shown at full alpha), then the settings / vibration choice again.
     void Reset() override;
-    void OpenAnim() override;
 
 protected:
     void OnEnable() override;

@@ -168,19 +168,32 @@ TEST_F(BotScenarioTest, TheIdleBotLosesLevelsAfterTheFirstWithinAFewRounds) {
     }
     EXPECT_GE(lost, 1) << r.out;
 
-    int started = 0, downs = 0;
-    std::optional<nlohmann::json> prompt;
+    // Its only presses are taps on buttons: the gear, the settings' close and the start of
+    // the first level, then the start of the second; every level starts from the start tap.
+    int started = 0;
+    std::vector<std::pair<double, double>> taps;
+    std::vector<std::string> screens;
     for (const auto& line : ReadTrace(trace)) {
-        started += line["event"] == "OnLevelStarted" ? 1 : 0;
+        if (line["event"] == "OnLevelStarted") ++started;
+        if (line["event"] == "screen.open") screens.push_back(line["name"]);
         if (line["event"] != "bot.press") continue;
         EXPECT_EQ(line["bot"], "idle");
-        downs += line["action"] == "down" ? 1 : 0;
-        if (!prompt) prompt = line;
-        EXPECT_EQ(line["x"], (*prompt)["x"]) << "a tap on the prompt, never a line";
-        EXPECT_EQ(line["y"], (*prompt)["y"]);
+        if (line["action"] == "down") {
+            taps.emplace_back(line["x"], line["y"]);
+        } else {
+            ASSERT_FALSE(taps.empty());
+            EXPECT_EQ(taps.back(), std::make_pair(line["x"].get<double>(), line["y"].get<double>())) << "a tap, never a line";
+        }
     }
     EXPECT_EQ(started, 2);
-    EXPECT_EQ(downs, 2);
+    ASSERT_EQ(taps.size(), 4u);
+    const auto apart = [](std::pair<double, double> a, std::pair<double, double> b) {
+        return std::hypot(a.first - b.first, a.second - b.second);
+    };
+    EXPECT_LT(apart(taps[2], taps[3]), 20.0) << "both levels start from the same (gently pulsing) cue";
+    EXPECT_GT(apart(taps[0], taps[2]), 100.0) << "the gear is elsewhere";
+    // The reset after the first level shows the welcome screen without opening it anew.
+    EXPECT_THAT(screens, ::testing::ElementsAre("Screen_Welcome", "Screen_Settings", "Screen_Welcome"));
 }
 
 TEST_F(BotScenarioTest, ASeededRunGivesTheSameTraceTwice) {

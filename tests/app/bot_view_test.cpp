@@ -32,14 +32,23 @@ protected:
     ScreenReader reader;
 };
 
-TEST_F(BotViewTest, TheViewHoldsThePromptTheTilesTheTargetAndTheGroupAsShown) {
+TEST_F(BotViewTest, TheViewHoldsTheButtonsTheTilesTheTargetAndTheGroupAsShown) {
     Load();
+    Seconds(0.5);
     ScreenView view = Look();
-    ASSERT_TRUE(view.tapToPlay) << "a loaded level waits for a tap";
-    EXPECT_GT(view.tapToPlay->x, 0.0f);
-    EXPECT_LT(view.tapToPlay->x, static_cast<float>(hex::Screen::width()));
-    EXPECT_GT(view.tapToPlay->y, 0.0f);
-    EXPECT_LT(view.tapToPlay->y, static_cast<float>(hex::Screen::height()) / 2) << "in the lower half";
+    // The welcome screen: its start cue in the lower half and the gear in the top corner; the
+    // HUD's invisible input catcher shows nothing and is not seen.
+    ASSERT_EQ(view.buttons.size(), 2u);
+    const SeenButton& gear = view.buttons[0];
+    const SeenButton& start = view.buttons[1];
+    EXPECT_TRUE(IsSettingsButton(gear));
+    EXPECT_GT(gear.centre.y, static_cast<float>(hex::Screen::height()) * 0.8f);
+    EXPECT_GT(gear.centre.x, static_cast<float>(hex::Screen::width()) * 0.7f);
+    EXPECT_TRUE(IsStartButton(start)) << start.label;
+    EXPECT_GT(start.centre.x, 0.0f);
+    EXPECT_LT(start.centre.x, static_cast<float>(hex::Screen::width()));
+    EXPECT_GT(start.centre.y, 0.0f);
+    EXPECT_LT(start.centre.y, static_cast<float>(hex::Screen::height()) / 2) << "in the lower half";
     EXPECT_EQ(view.target, nullptr);
     ASSERT_EQ(view.group.size(), Stickmen().size());
     for (std::size_t i = 0; i < view.group.size(); ++i) EXPECT_EQ(view.group[i], Stickmen()[i]->transform().position());

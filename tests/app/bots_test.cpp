@@ -148,13 +148,17 @@ struct Session {
     }
 };
 
-TEST(BotTest, EveryBotTapsTheWaitingPromptAndTapsAgainOnlyIfItStays) {
-    ScreenView waiting;
-    waiting.tapToPlay = glm::vec2(270, 180);
+TEST(BotTest, EveryBotLooksAtAScreenBeforeItTapsAndTapsAgainOnlyIfItStays) {
+    ScreenView welcome;
+    SeenButton start;
+    start.centre = glm::vec2(270, 180);
+    start.label = "TAP TO START";
+    welcome.buttons = {start};
     for (const char* name : {"idle", "random", "smart"}) {
         Session s(name);
-        s.Play(waiting, 1.2);
-        ASSERT_EQ(s.gestures.size(), 3u) << name << ": at once, then every " << Bot::k_TapRetry << " s";
+        s.Play(welcome, 2.2);
+        ASSERT_EQ(s.gestures.size(), 3u) << name << ": after looking, then every " << Bot::k_TapRetry << " s";
+        EXPECT_NEAR(s.gestures[0].first, Bot::k_ReadScreen, 1.0 / 60.0);
         EXPECT_NEAR(s.gestures[1].first - s.gestures[0].first, Bot::k_TapRetry, 1.0 / 60.0);
         for (const auto& [t, g] : s.gestures) {
             ASSERT_EQ(g.points.size(), 1u) << name;
@@ -163,6 +167,27 @@ TEST(BotTest, EveryBotTapsTheWaitingPromptAndTapsAgainOnlyIfItStays) {
         }
     }
     EXPECT_EQ(MakeBot("clever", 1), nullptr);
+}
+
+TEST(BotTest, AConsentScreenIsAcceptedAndUnknownButtonsAreLeftAlone) {
+    SeenButton accept;
+    accept.centre = glm::vec2(270, 300);
+    accept.label = "Accept";
+    SeenButton other;
+    other.centre = glm::vec2(100, 800);
+    other.label = "Terms of Service";
+    ScreenView consent;
+    consent.buttons = {other, accept};
+    Session s("idle");
+    s.Play(consent, 1.1);
+    ASSERT_EQ(s.gestures.size(), 1u);
+    EXPECT_EQ(glm::vec2(s.gestures[0].second.points[0].position), glm::vec2(270, 300));
+
+    ScreenView unknown;
+    unknown.buttons = {other};
+    Session plays("smart");
+    plays.Play(unknown, 3);
+    EXPECT_TRUE(plays.gestures.empty()) << "a button it does not know is not a screen to answer";
 }
 
 TEST(BotTest, IdleNeverDrawsAndSmartDrawsOncePerTargetAndWhileTheTutorialAsks) {

@@ -163,12 +163,13 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
         }
         if (lines[i]["event"] == "OnLevelLoaded" && levelLoaded++ == 0) firstLoaded = i;
     }
-    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "GameManager", "SoundManager", "Managers",
-                                            "QuorvGamesSDKSlim::Shop::ShopManager", "ThemeManager", "ShapeManager",
-                                            "CellsManager", "StickmenGenerator", "AIManager", "RoundManager",
-                                            "HatGenerator", "PlayerDrawingController", "CameraShaker",
-                                            "RoundTextController", "LeaderboardManager", "HandTutorial", "CameraFollow",
-                                            "CameraManager"));
+    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "InputManager", "GameManager",
+                                            "QuorvGamesSDKSlim::MenuManagerV1::MenuManagerBase", "SoundManager",
+                                            "Managers", "QuorvGamesSDKSlim::Shop::ShopManager", "ThemeManager",
+                                            "ShapeManager", "CellsManager", "StickmenGenerator", "AIManager",
+                                            "RoundManager", "HatGenerator", "PlayerDrawingController", "CameraShaker",
+                                            "RoundTextController", "LeaderboardManager", "HandTutorial", "HUDManager",
+                                            "CameraFollow", "CameraManager"));
     EXPECT_EQ(levelLoaded, 1);
     EXPECT_GT(firstLoaded, lastWake);
     const auto db = data / "prefs.sqlite3";

@@ -1,46 +1,60 @@
-// The level flow before the screens: a tap starts a waiting level, and a level's end shows
-// its result and resets into the next level after a short pause.
+// The level loop through the screens: a loaded level waits behind the welcome screen, a tap on
+// its start button starts it, settings open and close over it, and a level's end shows its
+// result and resets into the next level behind the welcome screen again.
 
 #include <gtest/gtest.h>
 
 #include "app/level_flow.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/input.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "framework/game_manager.h"
 #include "framework/managers.h"
 #include "framework/storage_manager.h"
 #include "game/round_game_fixture.h"
+#include "support/tap.h"
+#include "ui/hud_manager.h"
+#include "ui/menu_manager.h"
 
 namespace hexdrop::testing {
 namespace {
 
 using QuorvGamesSDKSlim::GameManagerV1::eGameState;
+using hex::testing::Tap;
 
 class LevelFlowTest : public RoundGameTest {
 protected:
-    static hex::GameObject& Find(const char* name) {
+    static std::string TextOf(const char* name) {
         hex::GameObject* go = hex::GameObject::Find(name);
         EXPECT_NE(go, nullptr) << name;
-        return *go;
+        return go ? go->GetComponent<hex::Text>()->text() : std::string();
     }
-    static std::string TextOf(const char* name) { return Find(name).GetComponent<hex::Text>()->text(); }
     static bool Shown(const char* name) {
         hex::GameObject* go = hex::GameObject::Find(name);
         return go != nullptr && go->activeInHierarchy();
     }
-    void Tap(glm::vec2 at) {
-        hex::Input::InjectPointerDown(at);
-        Frames(1);
-        hex::Input::InjectPointerUp(at);
-        Frames(2);
+    static bool Open(const char* screen) { return MenuManager::Instance().IsScreenOpened(screen); }
+    // The screens that are active (shown or fading), by name.
+    static std::vector<std::string> ActiveScreens() {
+        std::vector<std::string> active;
+        for (const auto& [name, screen] : MenuManager::Instance().m_MenuScreensRefs->MenuScreenList) {
+            if (screen && screen->gameObject().activeInHierarchy()) active.push_back(name);
+        }
+        return active;
     }
+    ::testing::AssertionResult TapOn(const char* path) {
+        return Tap(path, [this] { Frames(1); });
+    }
+    static float HudAlpha() { return HUDManager::Instance().m_CanvasGroup->alpha(); }
 };
 
-TEST_F(LevelFlowTest, ATapStartsTheLevelAndItsEndLeadsToTheNext) {
+TEST_F(LevelFlowTest, TheStartButtonStartsTheLevelAndItsEndLeadsBackToTheWelcomeScreen) {
     Load();
-    ASSERT_TRUE(Shown("TapToPlay"));
-    EXPECT_EQ(TextOf("TapToPlay"), "Level 1\nTap to play");
+    Seconds(0.5);
+    EXPECT_TRUE(Open("Screen_Welcome"));
+    EXPECT_EQ(ActiveScreens(), std::vector<std::string>{"Screen_Welcome"});
+    EXPECT_EQ(TextOf("Level ID"), "LEVEL 1");
     EXPECT_EQ(GameManager::Instance().GameState(), eGameState::Idle);
 
     hex::Input::InjectPointerDown({270, 480});
@@ -48,28 +62,51 @@ TEST_F(LevelFlowTest, ATapStartsTheLevelAndItsEndLeadsToTheNext) {
     EXPECT_EQ(GameManager::Instance().GameState(), eGameState::Idle) << "a press alone starts nothing";
     hex::Input::InjectPointerUp({270, 480});
     Frames(2);
-    EXPECT_EQ(GameManager::Instance().GameState(), eGameState::Playing);
-    EXPECT_FALSE(Shown("TapToPlay"));
+    EXPECT_EQ(GameManager::Instance().GameState(), eGameState::Playing) << "the tap's release starts the level";
+    EXPECT_FALSE(Open("Screen_Welcome"));
+    EXPECT_TRUE(ActiveScreens().empty());
 
-    Tap({100, 100});
-    EXPECT_EQ(GameManager::Instance().GameState(), eGameState::Playing) << "taps while playing start nothing";
+    EXPECT_FALSE(TapOn("Screens/Tap To Start Button")) << "a closed screen's button cannot be tapped";
 
     GameManager::Instance().LevelCompleted();
     Frames(1);
     EXPECT_TRUE(Shown("LevelResult"));
     EXPECT_EQ(TextOf("LevelResult"), "Level 1 complete!");
-    Seconds(TapToPlayFlow::k_PauseAfterLevel + 0.1);
+    EXPECT_FALSE(Shown("Level ID")) << "the level label hides when the level ends";
+    Seconds(LevelResultFlow::k_PauseAfterLevel + 0.1);
     EXPECT_FALSE(Shown("LevelResult"));
-    EXPECT_TRUE(Shown("TapToPlay"));
-    EXPECT_EQ(TextOf("TapToPlay"), "Level 2\nTap to play");
+    EXPECT_EQ(ActiveScreens(), std::vector<std::string>{"Screen_Welcome"}) << "a game reset leaves only the welcome screen";
+    EXPECT_EQ(TextOf("Level ID"), "LEVEL 2");
     EXPECT_EQ(GameManager::Instance().GameState(), eGameState::Idle);
 
-    Tap({270, 480});
+    ASSERT_TRUE(TapOn("Screens/Tap To Start Button"));
+    EXPECT_EQ(GameManager::Instance().GameState(), eGameState::Playing);
     GameManager::Instance().GameOver(true);
     Frames(1);
     EXPECT_EQ(TextOf("LevelResult"), "Level 2 failed");
-    Seconds(TapToPlayFlow::k_PauseAfterLevel + 0.1);
-    EXPECT_EQ(TextOf("TapToPlay"), "Level 2\nTap to play") << "a lost level is played again";
+    Seconds(LevelResultFlow::k_PauseAfterLevel + 0.1);
+    EXPECT_EQ(TextOf("Level ID"), "LEVEL 2") << "a lost level is played again";
+    EXPECT_TRUE(TapOn("Screens/Tap To Start Button"));
+}
+
+TEST_F(LevelFlowTest, SettingsHideTheWelcomeScreenAndTheHudAndCloseBackToBoth) {
+    Load();
+    Seconds(0.5);
+    ASSERT_TRUE(TapOn("Screens/SettingsButton"));
+    Seconds(0.5);
+    EXPECT_FALSE(Open("Screen_Welcome"));
+    EXPECT_TRUE(Open("Screen_Settings"));
+    EXPECT_EQ(HudAlpha(), 0.0f);
+    EXPECT_FALSE(TapOn("Screens/Tap To Start Button")) << "the closed welcome screen takes no tap";
+
+    ASSERT_TRUE(TapOn("Screens/Screen_Settings/CloseButton"));
+    Seconds(0.5);
+    EXPECT_TRUE(Open("Screen_Welcome"));
+    EXPECT_FALSE(Open("Screen_Settings"));
+    EXPECT_EQ(HudAlpha(), 1.0f);
+    EXPECT_EQ(GameManager::Instance().GameState(), eGameState::Idle) << "nothing started the level";
+    ASSERT_TRUE(TapOn("Screens/Tap To Start Button"));
+    EXPECT_EQ(GameManager::Instance().GameState(), eGameState::Playing);
 }
 
 }  // namespace

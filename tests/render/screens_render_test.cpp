@@ -144,7 +144,7 @@ TEST_P(ScreensRenderTest, TheWelcomeScreenShowsTheBoardTheCornerButtonAndTheStar
     ExpectNear(Sample(image, gear, 0.5f, 0.88f), UIKit::Palette::Header, "settings button body");
     EXPECT_GT(CountNear(image, gear, UIKit::Palette::Paper, 30), Area(gear) * 0.05f) << "the white gear";
 
-    const glm::vec4 label = PixelRect(w + "TapCue/Label");
+    const glm::vec4 label = PixelRect(w + "Tap To Start Button/TapCue/Label");
     EXPECT_GT(CountNear(image, label, UIKit::Palette::Paper, 30), Area(label) * 0.04f) << "TAP TO START";
 
     // Without the settings screen the corner holds the vibration switch, green while on.

@@ -30,6 +30,7 @@
 #include "framework/game_config.h"
 #include "framework/extension_methods.h"
 #include "framework/game_manager.h"
+#include "ui/menu_manager.h"
 #include "framework/managers.h"
 #include "framework/storage_manager.h"
 #include "game/ai_group_controller.h"
@@ -386,16 +387,11 @@ TEST_F(HudTest, ADisabledHudEndsThePressItWasFeeding) {
     hud->SetEnabled(true);
 }
 
-// The whole game scene with the HUD manager built on its HUD, at the headless 540 x 960.
+// The whole game scene with its HUD, at the headless 540 x 960.
 class HudInGameTest : public hex::testing::GameTest {
 protected:
     void Load() {
-        hex::SceneManager::RegisterScene("GameWithHud", [](hex::Scene& scene) {
-            hexdrop::BuildGameScene(scene);
-            hex::GameObject* root = hex::GameObject::Find("HUD");
-            ASSERT_NE(root, nullptr);
-            BuildHudManager(static_cast<hex::RectTransform&>(root->transform()));
-        });
+        hex::SceneManager::RegisterScene("GameWithHud", [](hex::Scene& scene) { hexdrop::BuildGameScene(scene); });
         ASSERT_TRUE(hex::SceneManager::LoadScene("GameWithHud"));
         Frames(3);
     }
@@ -427,7 +423,7 @@ TEST_F(HudInGameTest, TheLevelLabelSitsClearOfTheRoundGamesPieces) {
     const hex::Rect label = ScreenRect("Level ID");
     EXPECT_GE(label.min().y, 960.0f * 0.85f) << "at the top";
     EXPECT_LE(label.max().y, 960.0f);
-    for (const char* other : {"Leaderboard", "ShapeHolder", "CountDownText", "LevelResult", "TapToPlay", "TutorialText"}) {
+    for (const char* other : {"Leaderboard", "ShapeHolder", "CountDownText", "LevelResult", "TutorialText"}) {
         EXPECT_FALSE(Overlap(label, ScreenRect(other))) << other;
     }
     const hex::Rect input = ScreenRect("Input");
@@ -443,6 +439,8 @@ TEST_F(HudInGameTest, TheLevelLabelSitsClearOfTheRoundGamesPieces) {
 
 TEST_F(HudInGameTest, ATapOnARivalThroughTheHudPushesIt) {
     Load();
+    Frames(30);
+    MenuManager::Instance().CloseMenuScreen("Screen_Welcome");  // the HUD is on top; the level still waits
     Frames(90);  // the groups settle: a walking rival is not pushed
     hex::Camera* camera = hex::Camera::main();
     ASSERT_NE(camera, nullptr);

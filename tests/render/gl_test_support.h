@@ -92,4 +92,22 @@ protected:
     GLRenderBackend* renderer = nullptr;
 };
 
+// The phone screens layouts are checked at (the same 9:16 portrait at three densities), as a
+// parameter of GL tests: INSTANTIATE_TEST_SUITE_P(Phones, MyTest, PhoneSizes(), PhoneSizeName).
+struct PhoneSize {
+    int width, height;
+};
+inline void PrintTo(const PhoneSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
+inline auto PhoneSizes() { return ::testing::Values(PhoneSize{540, 960}, PhoneSize{720, 1280}, PhoneSize{1080, 1920}); }
+inline std::string PhoneSizeName(const ::testing::TestParamInfo<PhoneSize>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+// A GL test whose window has the parameter's size.
+class PhoneSizeGLTest : public GLEngineTest, public ::testing::WithParamInterface<PhoneSize> {
+protected:
+    int Width() const override { return GetParam().width; }
+    int Height() const override { return GetParam().height; }
+};
+
 }  // namespace hex::testing

@@ -31,15 +31,9 @@ namespace {
 using hex::testing::Image;
 using QuorvGamesSDKSlim::MenuManagerV1::MenuManagerBase;
 
-struct Size {
-    int width, height;
-};
-void PrintTo(const Size& size, std::ostream* out) { *out << size.width << "x" << size.height; }
 
-class ScreensRenderTest : public hex::testing::GLEngineTest, public ::testing::WithParamInterface<Size> {
+class ScreensRenderTest : public hex::testing::PhoneSizeGLTest {
 protected:
-    int Width() const override { return GetParam().width; }
-    int Height() const override { return GetParam().height; }
 
     void SetUp() override {
         GLEngineTest::SetUp();
@@ -211,9 +205,6 @@ TEST_P(ScreensRenderTest, TheConsentScreenShowsItsTextsLinksAndAcceptButton) {
                "panel body");
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreensRenderTest, ::testing::Values(Size{540, 960}, Size{720, 1280}, Size{1080, 1920}),
-                         [](const ::testing::TestParamInfo<Size>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreensRenderTest, hex::testing::PhoneSizes(), hex::testing::PhoneSizeName);
 
 }  // namespace

@@ -139,15 +139,9 @@ void BuildGallery() {
                          RoundIcon(UIKit::Palette::Header, Icon::ArrowLeft, false));
 }
 
-struct ScreenSize {
-    int width, height;
-};
-void PrintTo(const ScreenSize& s, std::ostream* out) { *out << s.width << "x" << s.height; }
 
-class UIKitRenderTest : public hex::testing::GLEngineTest, public ::testing::WithParamInterface<ScreenSize> {
+class UIKitRenderTest : public hex::testing::PhoneSizeGLTest {
 protected:
-    int Width() const override { return GetParam().width; }
-    int Height() const override { return GetParam().height; }
 
     void SetUp() override {
         GLEngineTest::SetUp();
@@ -249,9 +243,6 @@ TEST_P(UIKitRenderTest, TheGalleryIsDrawnInItsColoursWherePlaced) {
     EXPECT_TRUE(Near(Seen(k_ring, 4), UIKit::Palette::Danger)) << "the dot in it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, UIKitRenderTest, ::testing::Values(ScreenSize{540, 960}, ScreenSize{720, 1280}, ScreenSize{1080, 1920}),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Phones, UIKitRenderTest, hex::testing::PhoneSizes(), hex::testing::PhoneSizeName);
 
 }  // namespace

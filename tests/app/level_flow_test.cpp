@@ -109,5 +109,22 @@ TEST_F(LevelFlowTest, SettingsHideTheWelcomeScreenAndTheHudAndCloseBackToBoth) {
     EXPECT_EQ(GameManager::Instance().GameState(), eGameState::Playing);
 }
 
+TEST_F(LevelFlowTest, ATapThatCannotLandSaysWhy) {
+    Load();
+    Seconds(0.5);
+    const auto message = [](const ::testing::AssertionResult& r) { return std::string(r.message()); };
+    EXPECT_EQ(message(TapOn("Screens/No Such Button")), "Tap(\"Screens/No Such Button\"): no such element");
+    EXPECT_EQ(message(TapOn("Screens/Screen_Settings/CloseButton")),
+              "Tap(\"Screens/Screen_Settings/CloseButton\"): hidden (inactive)");
+    MenuManager::Instance().OpenMenuScreen("Screen_GDPR");
+    Seconds(0.5);
+    EXPECT_EQ(message(TapOn("Screens/SettingsButton")), "Tap(\"Screens/SettingsButton\"): covered by \"Scrim\"");
+    auto* consent = MenuManager::Instance().GetMenuScreen("Screen_GDPR");
+    consent->SetButtonsInteractivityOff(false);
+    EXPECT_EQ(message(TapOn("Screens/AcceptButton")), "Tap(\"Screens/AcceptButton\"): not interactable");
+    consent->SetButtonsInteractivityOn();
+    EXPECT_TRUE(TapOn("Screens/AcceptButton"));
+}
+
 }  // namespace
 }  // namespace hexdrop::testing

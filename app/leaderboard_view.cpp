@@ -22,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "framework/game_config.h"
 #include "game/leaderboard_manager.h"
+#include "ui/ui_kit.h"
 
 namespace hexdrop {
 namespace {
@@ -34,7 +35,7 @@ constexpr float k_rowHeight = 54.0f;  // four rows end above the countdown (its 
 constexpr float k_dot = 38.0f;        // the colour dot's diameter
 constexpr float k_textLeft = 68.0f;   // where the text starts in a row
 constexpr int k_fontSize = 36;
-constexpr int k_minFontSize = 20;     // a long designer name shrinks to fit, down to this
+constexpr int k_minFontSize = UIKit::k_MinFontSize;  // never below the UI kit's smallest size
 constexpr float k_showSeconds = 0.35f;
 constexpr float k_hideSeconds = 0.3f;
 constexpr const char* k_slidPath = "Board";

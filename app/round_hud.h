@@ -19,7 +19,7 @@ namespace hexdrop {
 // Creates the canvas in the scene being built and returns its root rect.
 hex::RectTransform& BuildRoundHud();
 
-// A bold white label with a dark outline under `parent`: anchored at `anchor` (both anchors
+// A bold white label with a dark outline (the UI kit's, ui/ui_kit.h) under `parent`: anchored at `anchor` (both anchors
 // and the pivot), offset by `position`, `size` in reference units. It takes no presses.
 hex::Text& AddHudText(const char* name, hex::RectTransform& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                       std::string text, int fontSize);

@@ -9,9 +9,9 @@
 #include "engine/tween/tweens.h"
 #include "framework/game_config.h"
 #include "framework/managers.h"
+#include "framework/menu_screens.h"
 #include "framework/storage_manager.h"
 #include "framework/tween_ids.h"
-#include "ui/menu_manager.h"
 
 namespace QuorvGamesSDKSlim::GameManagerV1 {
 namespace {
@@ -188,15 +188,16 @@ void GameManagerBase::SimulateResetGame() { ResetGame(); }
 }  // namespace QuorvGamesSDKSlim::GameManagerV1
 
 namespace {
-using QuorvGamesSDKSlim::MenuManagerV1::MenuManagerBase;
+using QuorvGamesSDKSlim::IMenuScreens;
 
-// Screens are opened by name through the screen manager. A scene without one (tests of the
-// loop, tools) opens nothing and has no screen open; the loop never makes a manager.
+// Screens are opened by name through the registered screen manager. A scene without one
+// (tests of the loop, tools) opens nothing and has no screen open; the loop never makes one.
 void OpenMenuScreen(const char* name) {
-    if (!MenuManagerBase::IsInstanceNull()) MenuManagerBase::Instance().OpenMenuScreen(name);
+    if (IMenuScreens* screens = IMenuScreens::Registered()) screens->OpenMenuScreen(name);
 }
 bool IsScreenOpened(const char* name) {
-    return !MenuManagerBase::IsInstanceNull() && MenuManagerBase::Instance().IsScreenOpened(name);
+    IMenuScreens* screens = IMenuScreens::Registered();
+    return screens && screens->IsScreenOpened(name);
 }
 }  // namespace
 

@@ -26,6 +26,8 @@ void MenuScreensRefs::Awake() {
 
 // Manager ----------------------------------------------------------------------------------
 
+void MenuManagerBase::OnAwakeEvent() { IMenuScreens::Register(*this, *this); }
+
 void MenuManagerBase::OnEnable() {
     m_reset = GameManagerV1::GameManagerBase::OnGameReset.AddScoped([this] { OnCoreLoop_Reset(); });
 }

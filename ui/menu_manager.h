@@ -29,6 +29,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "framework/execution_order.h"
+#include "framework/menu_screens.h"
 #include "framework/singleton.h"
 #include "ui/menu_screen_base.h"
 
@@ -47,7 +48,7 @@ protected:
     void Awake() override;
 };
 
-class MenuManagerBase : public Singleton<MenuManagerBase> {
+class MenuManagerBase : public Singleton<MenuManagerBase>, public IMenuScreens {
 public:
     int ExecutionOrder() const override { return eExecutionOrderBase::MenuManager; }
 
@@ -56,12 +57,12 @@ public:
 
     void SetMenuScreensRefs(MenuScreensRefs* refs) { m_MenuScreensRefs = refs; }
 
-    void OpenMenuScreen(const std::string& i_MenuScreen);
+    void OpenMenuScreen(const std::string& i_MenuScreen) override;
     void OpenMenuScreen(const std::string& i_MenuScreen, bool i_Animate);
     void CloseMenuScreen(const std::string& i_MenuScreen);
     void CloseMenuScreen(const std::string& i_MenuScreen, bool i_Animate);
     void CloseAll();
-    bool IsScreenOpened(const std::string& i_MenuScreen) const;
+    bool IsScreenOpened(const std::string& i_MenuScreen) const override;
     // The registered screen of that name, or nullptr.
     MenuScreenBase* GetMenuScreen(const std::string& i_MenuScreen) const;
     template <class T>
@@ -76,6 +77,8 @@ public:
     virtual void OnMenu_ScreenCloseEnd(MenuScreenBase& screen);
 
 protected:
+    // Registers the live manager as the framework's screens (framework/menu_screens.h).
+    void OnAwakeEvent() override;
     void OnEnable() override;
     void OnDisable() override;
 

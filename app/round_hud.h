@@ -1,6 +1,6 @@
 #pragma once
 // The round game's heads-up display: one overlay canvas "HUD" on the portrait reference
-// (1080 x 1920 units, matched on width), under which the round game's pieces put their
+// (1080 x 1920 units kept whole on any screen, UIKit::AddPortraitCanvas), under which the round game's pieces put their
 // texts and panels (the countdown, the tutorial's hint, the leaderboard). Drawn above the
 // target-shape canvas; its texts take no presses, so a finger drawing over the board is never
 // caught by them.

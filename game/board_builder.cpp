@@ -14,7 +14,6 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_builders.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/board_look.h"
@@ -24,6 +23,7 @@
 #include "game/shape_manager.h"
 #include "game/shape_themes_asset.h"
 #include "game/theme_manager.h"
+#include "ui/ui_kit.h"
 
 namespace {
 
@@ -120,14 +120,8 @@ ShapeManager& BuildShapeManagers() {
     hex::GameObject::Create("ThemeManager").AddComponent<ThemeManager>().SetThemes(ShapeThemesAsset::Instance());
     auto& shapes = hex::GameObject::Create("ShapeManager").AddComponent<ShapeManager>();
 
-    // A minimal overlay for now: the target shape at the top centre, on a 1080 x 1920
-    // reference matched on width like the rest of the portrait UI.
-    hex::GameObject& canvasObject = hex::GameObject::CreateWith<hex::RectTransform>("ShapeHolderCanvas");
-    canvasObject.AddComponent<hex::Canvas>();
-    auto& scaler = canvasObject.AddComponent<hex::CanvasScaler>();
-    scaler.SetUiScaleMode(hex::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080.0f, 1920.0f});
-    scaler.SetMatchWidthOrHeight(0.0f);
+    // The target shape at the top centre, on the portrait UI's canvas (under the HUD).
+    hex::GameObject& canvasObject = UIKit::AddPortraitCanvas("ShapeHolderCanvas", 0).gameObject();
 
     hex::GameObject& holderObject = hex::GameObject::CreateWith<hex::RectTransform>("ShapeHolder", &canvasObject.transform());
     auto& rect = static_cast<hex::RectTransform&>(holderObject.transform());

@@ -1,6 +1,6 @@
 #pragma once
 // The HUD's own pieces, built on the HUD canvas the scene makes (app/round_hud.h: the root
-// "HUD", an overlay canvas on the 1080 x 1920 reference matched on width). Call it while the
+// "HUD", an overlay canvas on the 1080 x 1920 portrait reference). Call it while the
 // scene is being built, after the other HUD pieces, so the manager wakes with its children:
 //
 //   HUD                 + CanvasGroup (Open / Close fade it whole), + HUDManager

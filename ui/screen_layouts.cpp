@@ -36,11 +36,8 @@ namespace Type = UIKit::Type;
 
 namespace {
 
-constexpr glm::vec2 k_Reference{1080.0f, 1920.0f};
 constexpr float k_Margin = 40.0f;         // from the screen's edges
 constexpr float k_CornerButton = 156.0f;  // the welcome screen's round button (52 pt)
-
-hex::RectTransform& RectOf(hex::GameObject& go) { return static_cast<hex::RectTransform&>(go.transform()); }
 
 // Keeps a link's underline as wide as its text (which the consent screen sets when it opens),
 // never wider than the button.
@@ -255,15 +252,9 @@ void AddLinkButton(const char* name, const char* labelName, hex::Transform& pane
 
 hex::RectTransform& BuildScreensCanvas() {
     hex::ConstructionScope scope;
-    hex::GameObject& go = hex::GameObject::CreateWith<hex::RectTransform>("Screens");
-    auto& canvas = go.AddComponent<hex::Canvas>();
-    canvas.SetSortingOrder(20);
-    auto& scaler = go.AddComponent<hex::CanvasScaler>();
-    scaler.SetUiScaleMode(hex::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(k_Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
-    go.AddComponent<MenuScreensRefs>();
-    return RectOf(go);
+    hex::RectTransform& root = UIKit::AddPortraitCanvas("Screens", 20);
+    root.gameObject().AddComponent<MenuScreensRefs>();
+    return root;
 }
 
 Screen_Welcome& BuildScreenWelcome(hex::Transform& screens) {

@@ -3,7 +3,7 @@
 // screens are authored.
 //
 // BuildMenuScreens makes the root "Screens": an overlay canvas drawn over the HUD (sorting
-// order 20), scaled from the 1080 x 1920 portrait reference matched on width, with the screen
+// order 20), scaled from the 1080 x 1920 portrait reference (UIKit::AddPortraitCanvas), with the screen
 // registry (MenuScreensRefs) on it. Each screen is a stretched child "Screen_X" carrying its
 // component, whose stretched child "Canvas Group" (a CanvasGroup) holds the content. Screens
 // are built closed (object inactive, group alpha 0); the screen manager opens them by name.

@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/rect_transform.h"
@@ -206,6 +207,16 @@ Place Place::At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
 }
 
 Place Place::Centre(glm::vec2 size, glm::vec2 position) { return At(glm::vec2(0.5f), position, size); }
+
+hex::RectTransform& AddPortraitCanvas(const char* name, int sortingOrder) {
+    hex::GameObject& go = hex::GameObject::CreateWith<hex::RectTransform>(name);
+    go.AddComponent<hex::Canvas>().SetSortingOrder(sortingOrder);
+    auto& scaler = go.AddComponent<hex::CanvasScaler>();
+    scaler.SetUiScaleMode(hex::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(k_ReferenceResolution);
+    scaler.SetScreenMatchMode(hex::CanvasScaler::ScreenMatchMode::Expand);
+    return static_cast<hex::RectTransform&>(go.transform());
+}
 
 hex::RectTransform& AddRect(const char* name, hex::Transform& parent, const Place& place) {
     return Placed(hex::GameObject::CreateWith<hex::RectTransform>(name, &parent), place);

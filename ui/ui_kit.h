@@ -3,8 +3,9 @@
 //
 // - One palette (UIKit::Palette) and one font family (the UI's DejaVu Sans, normal and bold)
 //   with a type scale (UIKit::Type). Sizes are reference units of the 1080 x 1920 portrait
-//   canvas matched on width; a phone is about 360 pt wide, so k_UnitsPerPoint = 3. Nothing is
-//   set below Type::Caption (12 pt) and every touch target is at least k_MinTouch (44 pt).
+//   canvas (AddPortraitCanvas: kept whole on any screen, filling a 9:16 one); a phone is about
+//   360 pt wide, so k_UnitsPerPoint = 3. Nothing is set below Type::Caption (12 pt) and every
+//   touch target is at least k_MinTouch (44 pt).
 // - Sprites drawn once per runtime (a runtime service) as anti-aliased signed-distance shapes:
 //   white shapes meant to be tinted (rounded rectangles as 9-slice sprites, circles, rings,
 //   icons), and a few that carry their own colours (the coin, the star, the hand).
@@ -109,6 +110,13 @@ struct Place {
     // Centred in the parent.
     static Place Centre(glm::vec2 size, glm::vec2 position = {0, 0});
 };
+
+// A root overlay canvas for the portrait UI, in the scene being built: the 1080 x 1920 reference
+// scaled to the screen so that the whole reference area stays visible (at phone sizes, 9:16,
+// it fills the screen exactly; a window of another shape gets the full layout, smaller, with
+// room to spare instead of pieces overlapping). Canvases draw by ascending `sortingOrder`.
+inline constexpr glm::vec2 k_ReferenceResolution{1080.0f, 1920.0f};
+hex::RectTransform& AddPortraitCanvas(const char* name, int sortingOrder);
 
 // A bare rect (no graphic).
 hex::RectTransform& AddRect(const char* name, hex::Transform& parent, const Place& place);

@@ -46,10 +46,7 @@ void ExtendedButton::ResetState() {
     OnDragEvent = {};
     OnEndDragEvent = {};
     // Removed before the change below, so the caller that set the button up does not hear of it.
-    if (m_setupInteractivityHandler != hex::kNoSubscription) {
-        OnInteractivityChanged.Remove(m_setupInteractivityHandler);
-        m_setupInteractivityHandler = hex::kNoSubscription;
-    }
+    DropSetupInteractivityHandler();
     SetInteractable(false, eButtonInteractivityChangeReason::Reset);
 }
 
@@ -68,11 +65,14 @@ void ExtendedButton::SetEvents(std::function<void()> i_OnClick, PointerEventCall
     OnBeginDragEvent = std::move(i_OnBeginDragEvent);
     OnDragEvent = std::move(i_OnDragEvent);
     OnEndDragEvent = std::move(i_OnEndDragEvent);
-    if (m_setupInteractivityHandler != hex::kNoSubscription) {
-        OnInteractivityChanged.Remove(m_setupInteractivityHandler);
-        m_setupInteractivityHandler = hex::kNoSubscription;
-    }
+    DropSetupInteractivityHandler();
     if (i_OnInteractivityChanged) m_setupInteractivityHandler = OnInteractivityChanged.Add(std::move(i_OnInteractivityChanged));
+}
+
+void ExtendedButton::DropSetupInteractivityHandler() {
+    if (m_setupInteractivityHandler == hex::kNoSubscription) return;
+    OnInteractivityChanged.Remove(m_setupInteractivityHandler);
+    m_setupInteractivityHandler = hex::kNoSubscription;
 }
 
 void ExtendedButton::firstTimeSetup() {

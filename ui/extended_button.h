@@ -127,6 +127,8 @@ protected:
                    PointerEventCallback i_OnEndDragEvent, InteractivityChangedCallback i_OnInteractivityChanged);
     // The press animation and haptic; `down` false is the release.
     void PressFeedback(bool down);
+    // Removes the interactivity handler the last Setup gave, if any.
+    void DropSetupInteractivityHandler();
 
     bool m_OneTimeSetup = false;
     bool m_isSetup = false;

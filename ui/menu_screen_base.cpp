@@ -133,22 +133,19 @@ void MenuScreenBase::ResetPlainButtonsToOriginalInteractivity() {
     }
 }
 
-void MenuScreenBase::SetButtonsInteractivityOn() {
+void MenuScreenBase::SetAllButtonsInteractable(bool v) {
     for (const auto& button : m_AllExtendedButtons) {
-        if (button) button->SetInteractable(true);
+        if (button) button->SetInteractable(v);
     }
     for (const auto& button : m_AllPlainButtons) {
-        if (button) button->SetInteractable(true);
+        if (button) button->SetInteractable(v);
     }
 }
 
+void MenuScreenBase::SetButtonsInteractivityOn() { SetAllButtonsInteractable(true); }
+
 void MenuScreenBase::SetButtonsInteractivityOff(bool i_TurnOnWithTimer) {
-    for (const auto& button : m_AllExtendedButtons) {
-        if (button) button->SetInteractable(false);
-    }
-    for (const auto& button : m_AllPlainButtons) {
-        if (button) button->SetInteractable(false);
-    }
+    SetAllButtonsInteractable(false);
     CancelInvoke(k_UnblockInvoke);
     if (i_TurnOnWithTimer) {
         Invoke(k_UnblockInvoke, m_MenuVars().RV_ButtonBlockDuration, [this] { SetButtonsInteractivityOn(); });

@@ -98,6 +98,8 @@ public:
 protected:
     // Takes the screen's object through inactive when it is active (see OpenAnim).
     void DeactivateIfActive();
+    // Every extended and plain button's SetInteractable(v).
+    void SetAllButtonsInteractable(bool v);
 
     hex::Ref<hex::CanvasGroup> m_CanvasGroup;
     std::vector<hex::Ref<hex::Button>> m_AllPlainButtons;

@@ -27,7 +27,6 @@ void Screen_GDPR::SetRefs() {
     m_AcceptButtonText = ExtensionMethods::FindDeepChild<hex::Text>(root, "Accept");
 }
 
-
 void Screen_GDPR::OnEnable() {
     MenuScreenBase::OnEnable();
     // The addresses are read at each click: configuration is never cached.

@@ -22,7 +22,6 @@ void Screen_Settings::SetRefs() {
     m_CloseButton = ExtensionMethods::FindDeepChild<ExtendedButton>(&transform(), "CloseButton");
 }
 
-
 void Screen_Settings::OnEnable() {
     MenuScreenBase::OnEnable();
     if (m_CloseButton) m_CloseButton->Setup([this] { Close(); });

@@ -37,7 +37,6 @@ void Screen_Welcome::Reset() {
     ApplySettingsChoice();
 }
 
-
 void Screen_Welcome::LevelStarted() { Close(); }
 
 void Screen_Welcome::ApplySettingsChoice() {

@@ -102,6 +102,10 @@ private:
     std::shared_ptr<hex::Sprite> m_pill;
 };
 
+// The art lists the icons after k_FirstIcon in UIKit::Icon order, ending with the last one.
+static_assert(static_cast<int>(Art::k_FirstIcon) + static_cast<int>(Icon::Sound) + 1 == Art::k_PictureCount,
+              "the art's icons must mirror UIKit::Icon");
+
 Picture IconPicture(Icon icon) {
     return static_cast<Picture>(static_cast<int>(Art::k_FirstIcon) + static_cast<int>(icon));
 }

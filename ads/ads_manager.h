@@ -1,0 +1,161 @@
+#pragma once
+// AdsManagerBase / AdsManager: the one facade through which the game shows rewarded videos,
+// interstitials and a banner. It binds the MAX adapter found among its children, gates every
+// request on the remote switches (read at each call, never cached), paces interstitials
+// through its InterstitialHandler, keeps the watch counters and raises the static
+// notifications that buttons and layout components listen to. It lives for the session:
+// levels reload without leaving the scene, so its state carries from one level to the next.
+// The game loop calls its three level hooks directly.
+//
+// Start-up (Awake, priority -80, after storage and analytics): binds the adapter, makes sure
+// its object carries the main-thread dispatcher's component, subscribes to the remote
+// configuration's update, sets the interstitial cool-down to the remote InterstitialCoolDown
+// and schedules RemoteConfigTimeout after RemoteConfigTimeoutSeconds. Whichever of the update
+// and the time-out comes first initialises the mediation, once, and only while the remote
+// master switch is on.
+//
+// Trace: `ad.refused {kind, placement, reason}` for a request turned down, `ad.requested
+// {kind, placement}` for one handed to the adapter, and from the global records `ad.opened`,
+// `ad.shown`, `ad.closed {placement, rewarded}`, `ad.rewarded`, `ad.failed {kind, placement,
+// code, description}`, `ad.banner_shown`, `ad.banner_hidden`; `ad.init_started`,
+// `ad.initialized`; `ad.interstitial_pending`. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ads/ad_events.h"
+#include "ads/ads_types.h"
+#include "ads/interstitial_handler.h"
+#include "ads/mediation_network.h"
+#include "engine/core/static_state.h"
+#include "framework/execution_order.h"
+#include "framework/singleton.h"
+
+class AdsManager;
+
+namespace QuorvGamesSDKSlim::Ads {
+
+class AdsInterstitialPreview;  // the count-down shown before an interstitial (ad presentation)
+
+class AdsManagerBase : public Singleton<::AdsManager> {
+public:
+    int ExecutionOrder() const override { return eExecutionOrderBase::AdsManager; }
+
+    // Settings -------------------------------------------------------------------------------
+    // Development switch: every gate and availability check passes inside the development
+    // editor; cleared at start everywhere else (always, here).
+    bool AdsAlwaysAvailableInEditor = false;
+    bool AutoShowBanner = true;
+    float BannerDelayStart = 1.0f;          // [s] from the adapter's initialisation to DelayedStart
+    int RemoteConfigTimeoutSeconds = 0;     // [s] wait for the remote configuration before initialising anyway
+    bool ShowInterstitialPreview = true;
+    hex::Ref<AdsInterstitialPreview> m_AdsInterstitialPreview;  // may be empty
+    // The bound adapter; found among the children at start when empty. Not owned.
+    IMediationNetwork* m_IMediationNetwork = nullptr;
+
+    // State ----------------------------------------------------------------------------------
+    bool IsInit = false;
+    InterstitialHandler& Interstitials() { return *m_InterstitialHandler; }
+
+    // Static members -------------------------------------------------------------------------
+    static BannerEvents& BannerEventsGlobal();
+    static InterstitialEvents& InterstitialEventsGlobal();
+    static RewardVideoEvents& RewardVideoEventsGlobal();
+    static inline hex::StaticEvent<> OnAdsMediationInitialized{"OnAdsMediationInitialized"};
+    static inline hex::StaticEvent<> OnBannerShown{"OnBannerShown"};
+    static inline hex::StaticEvent<> OnBannerHidden{"OnBannerHidden"};
+    static inline hex::StaticEvent<bool> OnRewardVideoAvailabilityChange{"OnRewardVideoAvailabilityChange"};
+
+    // Requests -------------------------------------------------------------------------------
+    // When the video closes: the success action if it was watched to its reward, the fail
+    // action otherwise (an empty one is skipped).
+    eRewardVideoCallResult ShowRewardVideo(std::function<void()> i_CloseWithSuccessCallback,
+                                           std::function<void()> i_CloseWithFailCallback,
+                                           const std::string& i_PlacementName);
+    eRewardVideoCallResult ShowRewardVideo(RewardVideoEvents::RewardVideoSuccess i_SuccessCallback,
+                                           const std::string& i_PlacementName,
+                                           RewardVideoEvents::RewardVideoOpen i_OpenCallback,
+                                           RewardVideoEvents::RewardVideoClose i_CloseCallback,
+                                           RewardVideoEvents::RewardVideoFail i_FailCallback);
+    void ShowInterstitial(InterstitialEvents::InterstitialShown i_InterstitialShown = {},
+                          const std::string& i_PlacementId = k_NonePlacement,
+                          InterstitialEvents::InterstitialOpen i_InterstitialOpen = {},
+                          InterstitialEvents::InterstitialClose i_InterstitialClose = {},
+                          InterstitialEvents::InterstitialShownFail i_InterstitialShownFail = {});
+    void LoadInterstitial();
+    void ShowBanner(BannerEvents::BannerShown i_ShownCallback = {}, const std::string& i_PlacementId = k_NonePlacement,
+                    BannerEvents::BannerHidden i_HiddenCallback = {}, BannerEvents::BannerFailed i_FailedCallback = {},
+                    BannerEvents::BannerDestroyed i_DestroyedCallback = {});
+    void HideBanner();
+    void DestroyBanner();
+    // The interstitial pacing for a level end.
+    virtual void TryShowInterstitial(bool i_IsLevelCompleted);
+
+    bool IsRewardVideoLoaded() const;
+    bool IsInterstitialLoaded() const;
+    bool IsAdsMediationRemotelyEnabled() const;
+    bool IsBannerRemotelyEnabled() const;
+    bool IsInterstitialRemotelyEnabled() const;
+    bool IsRewardVideoRemotelyEnabled() const;
+
+    // Hooks ----------------------------------------------------------------------------------
+    // Called by the game loop: a level loaded (at start and at every reset), completed, failed
+    // for good.
+    virtual void LevelLoaded();
+    virtual void LevelCompleted();
+    virtual void LevelFailed();
+    void OnFirebaseRemotConfigUpdated(bool i_UpdateResult);
+
+    // Development operations (debug controls) ------------------------------------------------
+    void ShowInterstitialTimedBased_Debug();
+    void ShowInterstitialNormal_Debug();
+    void ShowRewardVideo_Debug();
+    void InvokeInterstitialShown();
+    void InvokeBannerShown();
+    void InvokeBannerHidden();
+    void InvokeDestroyBanner();
+    void ShowMediationDebugPanel();
+
+    // Read by tests and tools.
+    bool m_WasInitMediationCalled() const { return m_wasInitMediationCalled; }
+    bool m_IsLevelCompleted() const { return m_isLevelCompleted; }
+    bool m_IsRewardVideoShownOnThisLevel() const { return m_isRewardVideoShownOnThisLevel; }
+    bool m_RVAvailabilityState() const { return m_rvAvailabilityState; }
+    static constexpr float k_RVAvailbilityCounterCheckerTimer = 2.0f;
+
+protected:
+    void OnAwakeEvent() override;
+    void OnDestroy() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+    virtual void ShowInterstitialOnLaunch();
+
+private:
+    void RemoteConfigTimeout();
+    void InitMediation();
+    void onAdsMediationInitialized();
+    void DelayedStart();
+    void onRewardVideoClosed(const std::string& placement, bool watched);
+    void onInterstitialShown(const std::string& placement);
+    void onBannerShown(const std::string& placement);
+    void onBannerHidden(const std::string& placement);
+    void SubscribeGlobalListeners();
+
+    std::unique_ptr<InterstitialHandler> m_InterstitialHandler;
+    BannerEvents m_BannerEvents;
+    InterstitialEvents m_InterstitialEvents;
+    RewardVideoEvents m_RewardVideoEvents;
+    float m_RVAvailbilityCounterChecker = k_RVAvailbilityCounterCheckerTimer;
+    bool m_rvAvailabilityState = false;
+    bool m_wasInitMediationCalled = false;
+    bool m_isLevelCompleted = false;
+    bool m_isRewardVideoShownOnThisLevel = false;
+    AdActionToken m_launchInterstitialToken = 0;
+    hex::ScopedSubscription m_remoteConfigUpdated;
+};
+
+}  // namespace QuorvGamesSDKSlim::Ads
+
+class AdsManager final : public QuorvGamesSDKSlim::Ads::AdsManagerBase {};

@@ -57,25 +57,29 @@ void TraceRequested(const char* kind, const std::string& placement, bool dummy) 
     }
 }
 
-void TracePlacement(const char* event, const char* kind, const std::string& placement) {
-    if (hex::Trace::IsOn()) hex::Trace::Line(event).Field("kind", kind).Field("placement", placement);
+// Trace listeners for the global records: every outcome, whoever asked for the ad.
+auto PlacementLine(const char* event, const char* kind) {
+    return [event, kind](const std::string& placement) {
+        if (hex::Trace::IsOn()) hex::Trace::Line(event).Field("kind", kind).Field("placement", placement);
+    };
 }
 
-void TraceFailed(const char* kind, const std::string& placement, const IAdNetworkError& error) {
+auto FailedLine(const char* kind) {
+    return [kind](const std::string& placement, const IAdNetworkError& error) {
+        if (hex::Trace::IsOn()) {
+            hex::Trace::Line("ad.failed")
+                .Field("kind", kind)
+                .Field("placement", placement)
+                .Field("code", error.getCode())
+                .Field("description", error.getDescription());
+        }
+    };
+}
+
+void TraceClosed(const char* kind, const std::string& placement, bool rewarded) {
     if (hex::Trace::IsOn()) {
-        hex::Trace::Line("ad.failed")
-            .Field("kind", kind)
-            .Field("placement", placement)
-            .Field("code", error.getCode())
-            .Field("description", error.getDescription());
+        hex::Trace::Line("ad.closed").Field("kind", kind).Field("placement", placement).Field("rewarded", rewarded);
     }
-}
-
-// Adds `callback` to a global list and remembers how to take it out again.
-template <class List, class Callback>
-void AddGlobal(List& list, Callback callback, std::vector<std::function<void()>>& removals) {
-    const auto token = list.Add(std::move(callback));
-    removals.push_back([&list, token] { list.Remove(token); });
 }
 
 }  // namespace
@@ -105,67 +109,41 @@ void AdsManagerBase::OnDestroy() {
     m_availabilityNoop.Reset();
     UnsubscribeGlobalListeners();
     if (m_launchInterstitialToken != 0) {
-        if (IMediationNetwork* adapter = Adapter()) adapter->RemoveOnInterstitialAdReadyEvent(m_launchInterstitialToken);
+        IMediationNetwork* adapter = Adapter();
+        if (adapter) adapter->RemoveOnInterstitialAdReadyEvent(m_launchInterstitialToken);
         m_launchInterstitialToken = 0;
     }
 }
 
 void AdsManagerBase::SubscribeGlobalListeners() {
-    auto& removals = m_globalListenerRemovals;
+    // The global records outlive this manager: each listener is taken out again on destroy.
+    auto add = [this](auto& list, auto callback) {
+        const auto token = list.Add(std::move(callback));
+        m_globalListenerRemovals.push_back([&list, token] { list.Remove(token); });
+    };
     BannerEvents& banner = BannerEventsGlobal();
     InterstitialEvents& interstitial = InterstitialEventsGlobal();
     RewardVideoEvents& rewardVideo = RewardVideoEventsGlobal();
 
-    // The bookkeeping.
-    AddGlobal(banner.ShownEvent, [this](const std::string& placement) { onBannerShown(placement); }, removals);
-    AddGlobal(banner.HiddenEvent, [this](const std::string& placement) { onBannerHidden(placement); }, removals);
-    AddGlobal(interstitial.ShownEvent, [this](const std::string& placement) { onInterstitialShown(placement); },
-              removals);
-    AddGlobal(rewardVideo.CloseEvent,
-              [this](const std::string& placement, bool watched) { onRewardVideoClosed(placement, watched); }, removals);
+    add(banner.ShownEvent, [this](const std::string& placement) { onBannerShown(placement); });
+    add(banner.HiddenEvent, [this](const std::string& placement) { onBannerHidden(placement); });
+    add(interstitial.ShownEvent, [this](const std::string& placement) { onInterstitialShown(placement); });
+    add(rewardVideo.CloseEvent, [this](const std::string& placement, bool watched) {
+        onRewardVideoClosed(placement, watched);
+    });
     m_availabilityNoop = OnRewardVideoAvailabilityChange.AddScoped([](bool) {});
 
-    // The trace of every outcome, whoever asked for the ad.
-    AddGlobal(banner.FailedEvent,
-              [](const std::string& placement, const IAdNetworkError& error) { TraceFailed(k_Banner, placement, error); },
-              removals);
-    AddGlobal(interstitial.OpenEvent, [](const std::string& p) { TracePlacement("ad.opened", k_Interstitial, p); },
-              removals);
-    AddGlobal(interstitial.ShownEvent, [](const std::string& p) { TracePlacement("ad.shown", k_Interstitial, p); },
-              removals);
-    AddGlobal(interstitial.CloseEvent,
-              [](const std::string& placement) {
-                  if (hex::Trace::IsOn()) {
-                      hex::Trace::Line("ad.closed")
-                          .Field("kind", k_Interstitial)
-                          .Field("placement", placement)
-                          .Field("rewarded", false);
-                  }
-              },
-              removals);
-    AddGlobal(interstitial.ShownFailEvent,
-              [](const std::string& placement, const IAdNetworkError& error) {
-                  TraceFailed(k_Interstitial, placement, error);
-              },
-              removals);
-    AddGlobal(rewardVideo.OpenEvent, [](const std::string& p) { TracePlacement("ad.opened", k_Rewarded, p); }, removals);
-    AddGlobal(rewardVideo.SuccessEvent, [](const std::string& p) { TracePlacement("ad.rewarded", k_Rewarded, p); },
-              removals);
-    AddGlobal(rewardVideo.CloseEvent,
-              [](const std::string& placement, bool watched) {
-                  if (hex::Trace::IsOn()) {
-                      hex::Trace::Line("ad.closed")
-                          .Field("kind", k_Rewarded)
-                          .Field("placement", placement)
-                          .Field("rewarded", watched);
-                  }
-              },
-              removals);
-    AddGlobal(rewardVideo.FailEvent,
-              [](const std::string& placement, const IAdNetworkError& error) {
-                  TraceFailed(k_Rewarded, placement, error);
-              },
-              removals);
+    add(banner.FailedEvent, FailedLine(k_Banner));
+    add(interstitial.OpenEvent, PlacementLine("ad.opened", k_Interstitial));
+    add(interstitial.ShownEvent, PlacementLine("ad.shown", k_Interstitial));
+    add(interstitial.CloseEvent, [](const std::string& placement) { TraceClosed(k_Interstitial, placement, false); });
+    add(interstitial.ShownFailEvent, FailedLine(k_Interstitial));
+    add(rewardVideo.OpenEvent, PlacementLine("ad.opened", k_Rewarded));
+    add(rewardVideo.SuccessEvent, PlacementLine("ad.rewarded", k_Rewarded));
+    add(rewardVideo.CloseEvent, [](const std::string& placement, bool watched) {
+        TraceClosed(k_Rewarded, placement, watched);
+    });
+    add(rewardVideo.FailEvent, FailedLine(k_Rewarded));
 }
 
 void AdsManagerBase::UnsubscribeGlobalListeners() {
@@ -230,7 +208,8 @@ void AdsManagerBase::ShowInterstitialOnLaunch() {
     if (Remote().InterstitalSessionStartEnabled.Value()) ShowInterstitial();
     // Once per session, whatever the switch said.
     if (m_launchInterstitialToken != 0) {
-        if (IMediationNetwork* adapter = Adapter()) adapter->RemoveOnInterstitialAdReadyEvent(m_launchInterstitialToken);
+        IMediationNetwork* adapter = Adapter();
+        if (adapter) adapter->RemoveOnInterstitialAdReadyEvent(m_launchInterstitialToken);
         m_launchInterstitialToken = 0;
     }
 }
@@ -293,12 +272,15 @@ eRewardVideoCallResult AdsManagerBase::ShowRewardVideo(RewardVideoEvents::Reward
         hex::Log::Error(name(), " : ", "ShowRewardVideo", "() RewardVideo is disabled by RemoteSettings");
         return refuse(eRewardVideoCallResult::RewardVideoIsDisabledByRemoteSettings);
     }
-    m_RewardVideoEvents.ResetCallbacks(RewardVideoEventsGlobal(), std::move(i_SuccessCallback), std::move(i_OpenCallback),
-                                       std::move(i_CloseCallback), std::move(i_FailCallback), i_PlacementName);
+    m_RewardVideoEvents.ResetCallbacks(RewardVideoEventsGlobal(), std::move(i_SuccessCallback),
+                                       std::move(i_OpenCallback), std::move(i_CloseCallback), std::move(i_FailCallback),
+                                       i_PlacementName);
     const bool dummy = UseDummyAds();
     IMediationNetwork* adapter = Adapter();
     // Without an adapter (it was destroyed after initialising) nothing can play, dummy or not.
-    if (!adapter || (!dummy && !IsRewardVideoLoaded())) return refuse(eRewardVideoCallResult::RewardVideoIsNotAvailable);
+    if (!adapter || (!dummy && !IsRewardVideoLoaded())) {
+        return refuse(eRewardVideoCallResult::RewardVideoIsNotAvailable);
+    }
     TraceRequested(k_Rewarded, m_RewardVideoEvents.PlacementId, dummy);
     adapter->ShowRewardVideo(m_RewardVideoEvents, dummy);
     return eRewardVideoCallResult::Success;
@@ -345,7 +327,8 @@ void AdsManagerBase::LoadInterstitial() {
 }
 
 void AdsManagerBase::ShowBanner(BannerEvents::BannerShown i_ShownCallback, const std::string& i_PlacementId,
-                                BannerEvents::BannerHidden i_HiddenCallback, BannerEvents::BannerFailed i_FailedCallback,
+                                BannerEvents::BannerHidden i_HiddenCallback,
+                                BannerEvents::BannerFailed i_FailedCallback,
                                 BannerEvents::BannerDestroyed i_DestroyedCallback) {
     if (!IsInit) return TraceRefused(k_Banner, i_PlacementId, "AdsMediationNotInitialized");
     if (!IsAdsMediationRemotelyEnabled()) {

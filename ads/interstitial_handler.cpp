@@ -30,7 +30,9 @@ const char* TypeName(Type type) {
 }  // namespace
 
 int InterstitialHandler::InterstitialLevelFailedCounter() {
-    if (m_InterstitialLevelFailedCounter < 0) m_InterstitialLevelFailedCounter = Remote().InterstitialLevelFailedCounter.Value();
+    if (m_InterstitialLevelFailedCounter < 0) {
+        m_InterstitialLevelFailedCounter = Remote().InterstitialLevelFailedCounter.Value();
+    }
     return m_InterstitialLevelFailedCounter;
 }
 
@@ -63,7 +65,8 @@ void InterstitialHandler::TryShowInterstitial(InterstitialType type) {
     }
 
     const bool completed = type == Type::LevelCompleted;
-    const int every = completed ? remote.InterstitialLevelCompleteCounter.Value() : remote.InterstitialLevelFailedCounter.Value();
+    const int every =
+        completed ? remote.InterstitialLevelCompleteCounter.Value() : remote.InterstitialLevelFailedCounter.Value();
     if (every <= 0) return;
     auto counter = [this, completed] {
         return completed ? InterstitialLevelCompleteCounter() : InterstitialLevelFailedCounter();

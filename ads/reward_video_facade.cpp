@@ -71,7 +71,9 @@ eRewardVideoCallResult ShowRewardVideo(std::function<void()> i_CloseWithSuccessC
     return result;
 }
 
-hex::StaticEvent<bool>& OnRewardVideoAvailabilityChange() { return Ads::AdsManagerBase::OnRewardVideoAvailabilityChange; }
+hex::StaticEvent<bool>& OnRewardVideoAvailabilityChange() {
+    return Ads::AdsManagerBase::OnRewardVideoAvailabilityChange;
+}
 
 void TestHook::SetLoaded(bool loaded) {
     StandInVideo& video = Video();

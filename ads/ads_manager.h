@@ -14,11 +14,14 @@
 // and the time-out comes first initialises the mediation, once, and only while the remote
 // master switch is on.
 //
-// Trace: `ad.refused {kind, placement, reason}` for a request turned down, `ad.requested
-// {kind, placement}` for one handed to the adapter, and from the global records `ad.opened`,
-// `ad.shown`, `ad.closed {placement, rewarded}`, `ad.rewarded`, `ad.failed {kind, placement,
-// code, description}`, `ad.banner_shown`, `ad.banner_hidden`; `ad.init_started`,
-// `ad.initialized`; `ad.interstitial_pending`. Main thread only.
+// Trace: `ad.refused {kind, placement, reason}` for a request turned down (reason: the result
+// code's name, or InterstitialIsDisabledByRemoteSettings, BannerIsDisabledByRemoteSettings,
+// InterstitialIsNotAvailable), `ad.requested {kind, placement, dummy}` for one handed to the
+// adapter, and from the global records `ad.opened`, `ad.shown`, `ad.rewarded` {kind,
+// placement}, `ad.closed {kind, placement, rewarded}`, `ad.failed {kind, placement, code,
+// description}`, `ad.banner_shown`, `ad.banner_hidden` {placement}; `ad.init_started`,
+// `ad.initialized`; `ad.interstitial_pending {type, reason}`. Kind is "banner",
+// "interstitial" or "rewarded". Main thread only.
 
 #include <functional>
 #include <memory>

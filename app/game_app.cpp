@@ -30,12 +30,15 @@
 #include "engine/platform/prefs.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_render_backend.h"
+#include "engine/sdk/ad_sdk.h"
+#include "engine/sdk/remote_config.h"
 #include "engine/ui/ui_system.h"
 #include "framework/game_config.h"
 #include "framework/game_settings.h"
 #include "game/ai_asset.h"
 #include "game/skin_looks.h"
 #include "game/shape_themes_asset.h"
+#include "services/firebase_remote_config.h"
 
 namespace hexdrop {
 namespace {
@@ -123,6 +126,16 @@ std::string HeadlessNotice(const Options& options) {
     return line;
 }
 
+// The single ad options given on the command line, over the settings file's values.
+void ApplyAdOptions(const Options& options, hex::AdSdkSettings& settings) {
+    if (options.adFillRate) settings.fillRate = *options.adFillRate;
+    if (options.adLoadFailureRate) settings.loadFailureRate = *options.adLoadFailureRate;
+    if (options.adDisplayFailureRate) settings.displayFailureRate = *options.adDisplayFailureRate;
+    if (options.adLoadLatency) settings.loadLatency = *options.adLoadLatency;
+    if (options.adInitDelay) settings.initDelay = *options.adInitDelay;
+    if (options.adSkipRewarded) settings.rewardedWatchedToEnd = false;
+}
+
 }  // namespace
 
 int RunGame(const Options& options, const std::atomic<bool>* stop) {
@@ -132,6 +145,30 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         std::fprintf(stderr, "hexdrop: %s\n", problem->c_str());
         return 2;
     }
+    // Settings files next: a bad one stops the run before anything opens.
+    std::optional<hex::RemoteValues> remoteValues;
+    if (!options.remoteConfigFile.empty()) {
+        std::string error;
+        remoteValues = hex::RemoteConfig::LoadFile(options.remoteConfigFile, &error);
+        std::optional<std::string> problem = remoteValues ? QuorvGamesSDKSlim::RemoteSettings::FirebaseRemoteConfigBase::CheckServedValues(
+                                                                 *remoteValues, options.remoteConfigFile)
+                                                           : error;
+        if (problem) {
+            std::fprintf(stderr, "hexdrop: --remote-config: %s\n", problem->c_str());
+            return 2;
+        }
+    }
+    hex::AdSdkSettings adSettings;
+    if (!options.adSettingsFile.empty()) {
+        std::string error;
+        std::optional<hex::AdSdkSettings> loaded = hex::LoadAdSdkSettings(options.adSettingsFile, &error);
+        if (!loaded) {
+            std::fprintf(stderr, "hexdrop: --ad-settings: %s\n", error.c_str());
+            return 2;
+        }
+        adSettings = *loaded;
+    }
+    ApplyAdOptions(options, adSettings);
     if (!options.traceFile.empty()) {
         std::string error;
         if (!hex::Trace::Open(options.traceFile, &error)) {
@@ -206,6 +243,11 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
                 .Field("renderer", renderer ? "gl" : "null")
                 .Field("data_dir", hex::Application::persistentDataPath());
         }
+
+        // The remote service answers from the start, as a device online would; the ad network
+        // is there before anything asks for an ad.
+        if (remoteValues) hex::RemoteConfig::Serve(std::move(*remoteValues));
+        hex::AdSdk::Configure(adSettings);
 
         // Designer data first: a broken asset stops the program before anything runs.
         GameConfig::Instance();

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/cell.h"
 #include "game/player.h"
 #include "game/stickmen_generator.h"
@@ -58,6 +59,14 @@ void ScreenReader::FindObjects() {
         m_sceneLoaded = hex::SceneManager::sceneLoaded().AddScoped([this](const std::string&) { m_framesToSearch = 0; });
     }
     const bool cellsGone = m_cells.empty() || std::any_of(m_cells.begin(), m_cells.end(), [](const auto& c) { return !c; });
+    // A canvas that appears (an ad over the game) brings buttons of its own.
+    const hex::UISystem* ui = hex::UISystem::Find();
+    const std::uint64_t canvases = ui ? ui->canvasEnableCount() : 0;
+    if (canvases != m_canvasesSeen) {
+        m_canvasesSeen = canvases;
+        m_buttons.clear();
+        m_framesToSearch = 0;
+    }
     if (!cellsGone && m_shapeHolder && !m_buttons.empty() && m_tutorialText) return;
     if (m_framesToSearch-- > 0) return;
     m_framesToSearch = k_searchEveryFrames;

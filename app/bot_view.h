@@ -9,6 +9,7 @@
 // looks at by name or type when a scene has loaded (and, while some are missing, every 600
 // frames), keeps handles to them, and calls no game operation.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ private:
     std::vector<hex::Ref<hex::Selectable>> m_buttons;
     hex::Ref<hex::Text> m_tutorialText;
     int m_framesToSearch = 0;  // frames until objects not found yet are looked for again
+    std::uint64_t m_canvasesSeen = 0;  // UISystem::canvasEnableCount() when the buttons were gathered
     hex::ScopedSubscription m_sceneLoaded;
 };
 

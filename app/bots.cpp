@@ -85,6 +85,7 @@ public:
 
 protected:
     void NewLevel() override { m_nextLine.reset(); }
+    bool WantsRevive() override { return Range(0, 2) == 0; }
     std::optional<Gesture> Play(const ScreenView& view, double now) override {
         if (!m_nextLine) m_nextLine = now + Uniform(k_minPause, k_maxPause);
         if (now < *m_nextLine) return std::nullopt;
@@ -202,11 +203,16 @@ std::optional<Gesture> Bot::Decide(const ScreenView& view, double now) {
 }
 
 std::optional<Gesture> Bot::AnswerScreen(const ScreenView& view, double now, bool& onScreen) {
-    const SeenButton *start = nullptr, *accept = nullptr, *settings = nullptr, *close = nullptr;
+    const SeenButton *start = nullptr, *accept = nullptr, *settings = nullptr, *close = nullptr, *adClose = nullptr,
+                     *revive = nullptr, *noThanks = nullptr, *restart = nullptr;
     std::string look;
     for (const SeenButton& button : view.buttons) {
         const SeenButton** slot = IsAcceptButton(button)     ? &accept
+                                  : IsAdCloseButton(button)  ? &adClose
                                   : IsCloseButton(button)    ? &close
+                                  : IsReviveButton(button)   ? &revive
+                                  : IsNoThanksButton(button) ? &noThanks
+                                  : IsRestartButton(button)  ? &restart
                                   : IsSettingsButton(button) ? &settings
                                   : IsStartButton(button)    ? &start
                                                              : nullptr;
@@ -223,13 +229,25 @@ std::optional<Gesture> Bot::AnswerScreen(const ScreenView& view, double now, boo
         m_screen = look;
         m_screenSince = now;
     }
+    if (!revive) m_takesRevive.reset();  // the offer is gone: the next one is decided anew
     const SeenButton* tap = nullptr;
     double lookFor = k_ReadScreen;
     if (accept) {
         tap = accept;
+    } else if (adClose) {
+        // An ad covers everything else; its Close shows once it has played.
+        tap = adClose;
     } else if (close) {
         tap = close;
         lookFor = k_LookAround;
+    } else if (revive && *(m_takesRevive ? m_takesRevive : (m_takesRevive = WantsRevive()))) {
+        tap = revive;
+    } else if (noThanks) {
+        tap = noThanks;
+    } else if (revive) {
+        return std::nullopt;  // declined, but the way to say so has not shown yet: the time runs out
+    } else if (restart) {
+        tap = restart;
     } else if (settings && !m_visitedSettings) {
         tap = settings;
         lookFor = k_LookAround;
@@ -273,6 +291,10 @@ bool IsStartButton(const SeenButton& button) { return Upper(button.label).find("
 bool IsAcceptButton(const SeenButton& button) { return Upper(button.label) == "ACCEPT"; }
 bool IsSettingsButton(const SeenButton& button) { return Shows(button, UIKit::Icon::Gear); }
 bool IsCloseButton(const SeenButton& button) { return Shows(button, UIKit::Icon::Close); }
+bool IsAdCloseButton(const SeenButton& button) { return Upper(button.label) == "CLOSE"; }
+bool IsReviveButton(const SeenButton& button) { return Upper(button.label).find("REVIVE") != std::string::npos; }
+bool IsNoThanksButton(const SeenButton& button) { return Upper(button.label) == "NO THANKS"; }
+bool IsRestartButton(const SeenButton& button) { return Upper(button.label).find("RESTART") != std::string::npos; }
 
 bool IsBotName(std::string_view name) { return std::find(k_names.begin(), k_names.end(), name) != k_names.end(); }
 

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "app/bots.h"
@@ -16,6 +18,15 @@ std::optional<T> ParseWhole(const std::string& text) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+// A number written in full ("0.5", "1", "2e-1"); nothing else, nothing after it.
+std::optional<double> ParseNumber(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -41,6 +52,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     ParseResult result;
     Options& o = result.options;
     std::string frames, seed, window, msaa, levels;
+    std::string adFill, adLoadFailures, adDisplayFailures, adLatency, adInitDelay;
     std::vector<std::string> every;
 
     CLI::App app{"hexdrop: draw a line, lead your stickmen onto the shape, and stay dry.", "hexdrop"};
@@ -67,6 +79,20 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--bot", o.bot, "Let a built-in player press the screen: " + BotNameList())->type_name("NAME");
     app.add_option("--levels", levels, "With --bot: play N levels, print one summary line each, then quit")
         ->type_name("N");
+
+    app.add_option("--remote-config", o.remoteConfigFile,
+                   "Serve remote settings from FILE, a JSON object such as {\"IsBannerEnabled\": true}")
+        ->type_name("FILE");
+    app.add_option("--ad-settings", o.adSettingsFile, "Settings of the stand-in ad network from FILE (a JSON object)")
+        ->type_name("FILE");
+    app.add_option("--ad-fill", adFill, "Chance that an ad load finds an ad (default 1)")->type_name("RATE");
+    app.add_option("--ad-load-failures", adLoadFailures, "Chance that an ad load fails (default 0)")->type_name("RATE");
+    app.add_option("--ad-display-failures", adDisplayFailures, "Chance that a loaded ad fails to show (default 0)")
+        ->type_name("RATE");
+    app.add_option("--ad-latency", adLatency, "Seconds an ad load takes (default 1)")->type_name("SECONDS");
+    app.add_option("--ad-init-delay", adInitDelay, "Seconds the ad network takes to start (default 0.5)")
+        ->type_name("SECONDS");
+    app.add_flag("--ad-skip-rewarded", o.adSkipRewarded, "Viewers close every rewarded ad halfway, without the reward");
 
     try {
         app.parse(argc, argv);
@@ -141,6 +167,29 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         if (!n || *n < 1) return fail("--levels: expected a whole number of 1 or more, got '" + levels + "'");
         if (o.bot.empty()) return fail("--levels needs --bot");
         o.levels = *n;
+    }
+    if (app.count("--remote-config") && o.remoteConfigFile.empty()) return fail("--remote-config: expected a file name, got ''");
+    if (app.count("--ad-settings") && o.adSettingsFile.empty()) return fail("--ad-settings: expected a file name, got ''");
+    const std::pair<const char*, std::pair<std::string*, std::optional<double>*>> rates[] = {
+        {"--ad-fill", {&adFill, &o.adFillRate}},
+        {"--ad-load-failures", {&adLoadFailures, &o.adLoadFailureRate}},
+        {"--ad-display-failures", {&adDisplayFailures, &o.adDisplayFailureRate}},
+    };
+    for (const auto& [name, slot] : rates) {
+        if (!app.count(name)) continue;
+        const auto n = ParseNumber(*slot.first);
+        if (!n || *n < 0 || *n > 1) return fail(std::string(name) + ": expected a number from 0 to 1, got '" + *slot.first + "'");
+        *slot.second = *n;
+    }
+    const std::pair<const char*, std::pair<std::string*, std::optional<double>*>> times[] = {
+        {"--ad-latency", {&adLatency, &o.adLoadLatency}},
+        {"--ad-init-delay", {&adInitDelay, &o.adInitDelay}},
+    };
+    for (const auto& [name, slot] : times) {
+        if (!app.count(name)) continue;
+        const auto n = ParseNumber(*slot.first);
+        if (!n || *n < 0) return fail(std::string(name) + ": expected seconds (0 or more), got '" + *slot.first + "'");
+        *slot.second = *n;
     }
     if (!o.bot.empty() && o.demo) return fail("--bot: plays the game, not the demo scene (--demo)");
     if (o.maxSpeed && !o.headless) return fail("--max-speed: only with --headless (a window keeps real time)");

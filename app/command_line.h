@@ -24,6 +24,15 @@ struct Options {
     bool demo = false;           // --demo: the demo scene instead of the game
     std::string bot;             // --bot NAME: a built-in player (idle, random, smart); empty: none
     int levels = 0;              // --levels N (with --bot): quit after N levels played to an outcome; 0: no limit
+    std::string remoteConfigFile;  // --remote-config FILE: remote values served as a JSON object
+    // The ad network stand-in: a settings file, then single settings over it.
+    std::string adSettingsFile;                 // --ad-settings FILE
+    std::optional<double> adFillRate;           // --ad-fill RATE
+    std::optional<double> adLoadFailureRate;    // --ad-load-failures RATE
+    std::optional<double> adDisplayFailureRate; // --ad-display-failures RATE
+    std::optional<double> adLoadLatency;        // --ad-latency SECONDS
+    std::optional<double> adInitDelay;          // --ad-init-delay SECONDS
+    bool adSkipRewarded = false;                // --ad-skip-rewarded: viewers close rewarded ads before the reward
 
     bool wantsScreenshots() const { return !screenshotFile.empty() || screenshotEvery > 0; }
 };

@@ -30,12 +30,14 @@
 #include "engine/platform/prefs.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_render_backend.h"
+#include "engine/sdk/remote_config.h"
 #include "engine/ui/ui_system.h"
 #include "framework/game_config.h"
 #include "framework/game_settings.h"
 #include "game/ai_asset.h"
 #include "game/skin_looks.h"
 #include "game/shape_themes_asset.h"
+#include "services/firebase_remote_config.h"
 
 namespace hexdrop {
 namespace {
@@ -132,6 +134,19 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         std::fprintf(stderr, "hexdrop: %s\n", problem->c_str());
         return 2;
     }
+    // Settings files next: a bad one stops the run before anything opens.
+    std::optional<hex::RemoteValues> remoteValues;
+    if (!options.remoteConfigFile.empty()) {
+        std::string error;
+        remoteValues = hex::RemoteConfig::LoadFile(options.remoteConfigFile, &error);
+        std::optional<std::string> problem = remoteValues ? QuorvGamesSDKSlim::RemoteSettings::FirebaseRemoteConfigBase::CheckServedValues(
+                                                                 *remoteValues, options.remoteConfigFile)
+                                                           : error;
+        if (problem) {
+            std::fprintf(stderr, "hexdrop: --remote-config: %s\n", problem->c_str());
+            return 2;
+        }
+    }
     if (!options.traceFile.empty()) {
         std::string error;
         if (!hex::Trace::Open(options.traceFile, &error)) {
@@ -206,6 +221,9 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
                 .Field("renderer", renderer ? "gl" : "null")
                 .Field("data_dir", hex::Application::persistentDataPath());
         }
+
+        // The remote service answers from the start, as a device online would.
+        if (remoteValues) hex::RemoteConfig::Serve(std::move(*remoteValues));
 
         // Designer data first: a broken asset stops the program before anything runs.
         GameConfig::Instance();

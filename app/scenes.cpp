@@ -16,6 +16,7 @@
 #include "game/board_builder.h"
 #include "presentation/haptic_manager.h"
 #include "presentation/sound_manager.h"
+#include "services/remote_settings_manager.h"
 #include "ui/input_manager.h"
 #include "ui/interaction_manager.h"
 #include "ui/menu_manager.h"
@@ -56,6 +57,8 @@ void BuildGameScene(hex::Scene&) {
     GameManager& game = hex::GameObject::Create("GameManager", &registry.transform()).AddComponent<GameManager>();
     managers.Storage = &storage;
     managers.GameManager = &game;
+    managers.RemoteSettings =
+        &hex::GameObject::Create("RemoteSettingsManager", &registry.transform()).AddComponent<RemoteSettingsManager>();
     BuildSoundAndHaptics(registry, managers);
     managers.InteractionManager =
         &hex::GameObject::Create("InteractionManager", &registry.transform()).AddComponent<InteractionManager>();

@@ -12,14 +12,20 @@
 #include "framework/menu_screens.h"
 #include "framework/storage_manager.h"
 #include "framework/tween_ids.h"
+#include "services/remote_settings_manager.h"
 
 namespace QuorvGamesSDKSlim::GameManagerV1 {
 namespace {
 
-// The remote settings own this value; until they exist it lives in the store under its
-// remote key with its compiled default.
-constexpr std::string_view k_MaxContinueAmountKey = "MaxContinueAmount";
-constexpr int k_MaxContinueAmountDefault = 1;
+// The remote settings' handle of the revive count; a scene without remote settings (tests of
+// the loop) reads the same stored key through a handle of its own.
+QuorvGamesSDKSlim::RemoteSettings::FirebaseRemoteConfigBase::FirebaseIntValue& MaxContinueAmountValue() {
+    if (RemoteSettingsManager* remote = ::Managers::Instance().RemoteSettings.Get()) {
+        return remote->FirebaseRemoteConfig().MaxContinueAmount;
+    }
+    static QuorvGamesSDKSlim::RemoteSettings::FirebaseRemoteConfig defaults;
+    return defaults.MaxContinueAmount;
+}
 
 StorageManager* Storage() { return ::Managers::Instance().Storage.Get(); }
 
@@ -45,11 +51,9 @@ void GameManagerBase::SetGameState(eGameState state) {
     m_GameState = state;
 }
 
-int GameManagerBase::MaxContinueAmount() const {
-    return hex::Prefs::GetInt(k_MaxContinueAmountKey, k_MaxContinueAmountDefault);
-}
+int GameManagerBase::MaxContinueAmount() const { return MaxContinueAmountValue().Value(); }
 
-void GameManagerBase::SetMaxContinueAmount(int value) { hex::Prefs::SetInt(k_MaxContinueAmountKey, value); }
+void GameManagerBase::SetMaxContinueAmount(int value) { MaxContinueAmountValue().SetValue(value); }
 
 void GameManagerBase::OnAwakeEvent() {
     Singleton::OnAwakeEvent();
@@ -65,8 +69,11 @@ void GameManagerBase::OnAwakeEvent() {
     hex::Time::SetTimeScale(1.0f);
 }
 
-void GameManagerBase::OnEnable() {}
-void GameManagerBase::OnDisable() {}
+void GameManagerBase::OnEnable() {
+    m_remoteConfigUpdated =
+        RemoteSettingsManager::OnFirebaseRemotConfigUpdated.AddScoped([this](bool updated) { OnFirebaseRemotConfigUpdated(updated); });
+}
+void GameManagerBase::OnDisable() { m_remoteConfigUpdated.Reset(); }
 
 void GameManagerBase::Start() { LevelLoaded(); }
 

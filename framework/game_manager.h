@@ -90,6 +90,7 @@ private:
     // reset event and a fresh level load.
     void Reset(GameEvent& resetEvent);
     eGameState m_GameState = eGameState::Idle;
+    hex::ScopedSubscription m_remoteConfigUpdated;
 };
 
 }  // namespace QuorvGamesSDKSlim::GameManagerV1

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -116,6 +117,8 @@ public:
 
 private:
     std::string m_defaultsListing;
+    // Lets a late fetch answer see whether this object still exists.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 class FirebaseRemoteConfig final : public FirebaseRemoteConfigBase {};

@@ -69,6 +69,10 @@ public:
 
     FontLibrary& fonts() { return m_fonts; }
 
+    // Grows by one whenever a canvas is enabled: readers that keep handles to UI elements
+    // (a bot's view of the buttons) look again when it changes.
+    std::uint64_t canvasEnableCount() const { return m_nextSequence - 1; }
+
     // The frame's work, now.
     void Rebuild();
 

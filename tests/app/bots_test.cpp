@@ -190,6 +190,50 @@ TEST(BotTest, AConsentScreenIsAcceptedAndUnknownButtonsAreLeftAlone) {
     EXPECT_TRUE(plays.gestures.empty()) << "a button it does not know is not a screen to answer";
 }
 
+TEST(BotTest, AdsAreClosedRevivesTakenOrDeclinedAndFailedLevelsRestarted) {
+    const auto button = [](const char* label, float y) {
+        SeenButton b;
+        b.centre = glm::vec2(270, y);
+        b.label = label;
+        return b;
+    };
+    const auto firstTap = [](Session& s) { return glm::vec2(s.gestures.at(0).second.points.at(0).position); };
+    struct Case {
+        const char* bot;
+        std::vector<SeenButton> buttons;
+        float tapped;  // the y of the button tapped first; 0: none in the time
+    } cases[] = {
+        // An ad's Close wins over everything under it.
+        {"idle", {button("TAP TO START", 100), button("Close", 900)}, 900},
+        {"smart", {button("REVIVE", 500), button("No thanks", 300)}, 500},
+        {"smart", {button("No thanks", 300)}, 300},  // no video: the revive button does not react
+        {"idle", {button("TAP TO RESTART", 200)}, 200},
+    };
+    for (const Case& c : cases) {
+        ScreenView view;
+        view.buttons = c.buttons;
+        Session s(c.bot);
+        s.Play(view, 1.2);
+        ASSERT_FALSE(s.gestures.empty()) << c.bot << " " << c.buttons[0].label;
+        EXPECT_EQ(firstTap(s).y, c.tapped) << c.bot << " " << c.buttons[0].label;
+    }
+    // The random bot decides once per offer: over seeds it both takes and declines, and it
+    // keeps its answer while the offer shows.
+    int takes = 0, declines = 0;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        ScreenView offer;
+        offer.buttons = {button("REVIVE", 500), button("No thanks", 300)};
+        Session s("random", seed);
+        s.Play(offer, 3);
+        ASSERT_GE(s.gestures.size(), 2u);
+        const float first = firstTap(s).y;
+        for (const auto& [t, g] : s.gestures) EXPECT_EQ(glm::vec2(g.points[0].position).y, first) << seed;
+        (first == 500 ? takes : declines) += 1;
+    }
+    EXPECT_GT(takes, 0);
+    EXPECT_GT(declines, 0);
+}
+
 TEST(BotTest, IdleNeverDrawsAndSmartDrawsOncePerTargetAndWhileTheTutorialAsks) {
     Board board(3);
     board.GroupAt(Board::At(-2, 0));

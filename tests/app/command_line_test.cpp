@@ -40,7 +40,20 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_TRUE(r.options.maxSpeed);
     EXPECT_EQ(r.options.bot, "random");
     EXPECT_EQ(r.options.levels, 4);
+    const ParseResult ads = Parse({"--remote-config", "r.json", "--ad-settings", "a.json", "--ad-fill", "0.5",
+                                   "--ad-load-failures", "0", "--ad-display-failures", "1", "--ad-latency", "2.5",
+                                   "--ad-init-delay", "0", "--ad-skip-rewarded"});
+    ASSERT_EQ(ads.kind, ParseResult::Kind::Run) << ads.output;
+    EXPECT_EQ(ads.options.remoteConfigFile, "r.json");
+    EXPECT_EQ(ads.options.adSettingsFile, "a.json");
+    EXPECT_EQ(ads.options.adFillRate, 0.5);
+    EXPECT_EQ(ads.options.adLoadFailureRate, 0.0);
+    EXPECT_EQ(ads.options.adDisplayFailureRate, 1.0);
+    EXPECT_EQ(ads.options.adLoadLatency, 2.5);
+    EXPECT_EQ(ads.options.adInitDelay, 0.0);
+    EXPECT_TRUE(ads.options.adSkipRewarded);
     const ParseResult bare = Parse({});
+    EXPECT_FALSE(bare.options.adFillRate) << "the stand-in's own settings hold";
     EXPECT_EQ(bare.options.bot, "");
     EXPECT_EQ(bare.options.levels, 0) << "no level limit";
 }
@@ -165,7 +178,8 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
     }
     EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "InputManager", "GameManager",
                                             "QuorvGamesSDKSlim::MenuManagerV1::MenuManagerBase", "SoundManager",
-                                            "Managers", "QuorvGamesSDKSlim::Shop::ShopManager", "ThemeManager",
+                                            "Managers", "RemoteSettingsManager",
+                                            "QuorvGamesSDKSlim::Shop::ShopManager", "ThemeManager",
                                             "ShapeManager", "CellsManager", "StickmenGenerator", "AIManager",
                                             "RoundManager", "HatGenerator", "PlayerDrawingController", "CameraShaker",
                                             "RoundTextController", "LeaderboardManager", "HandTutorial", "HUDManager",
@@ -205,6 +219,8 @@ TEST_F(CommandRunTest, BadSettingsStopWithOneLineAndExitTwo) {
     std::ofstream(assets / "GameConfig.json") << "{\"GamePlay\": {\"RoundDuration\": 1e400}}";
     std::ofstream(assets / "GameSettings.json") << "{}";
     const auto q = [](const std::filesystem::path& p) { return "'" + p.string() + "'"; };
+    const auto remote = dir / "remote.json";
+    std::ofstream(remote) << "{\"IsBannerEnabled\": true, \"InterstitialLevelCompleteCounter\": \"2\"}";
 
     struct Case {
         Case(std::vector<std::string> a, std::string m, bool first = false, std::string e = "")
@@ -240,6 +256,14 @@ TEST_F(CommandRunTest, BadSettingsStopWithOneLineAndExitTwo) {
         {{"--headless", "--frames", "1", "--data-dir", (dir / "D2").string()},
          "hexdrop: GameConfig.json: GamePlay.RoundDuration: expected finite number, got 1e400", false,
          "HEXDROP_ASSETS=" + q(assets) + " "},
+        {{"--headless", "--frames", "1", "--data-dir", data, "--remote-config", remote.string()},
+         "hexdrop: --remote-config: " + remote.string() +
+             ": key 'InterstitialLevelCompleteCounter': expected a whole number, got a string"},
+        {{"--headless", "--frames", "1", "--data-dir", data, "--remote-config", (dir / "none.json").string()},
+         "hexdrop: --remote-config: " + (dir / "none.json").string() + ": cannot read the file"},
+        {{"--headless", "--ad-fill", "1.5"}, "hexdrop: --ad-fill: expected a number from 0 to 1, got '1.5'"},
+        {{"--headless", "--ad-latency", "-1"}, "hexdrop: --ad-latency: expected seconds (0 or more), got '-1'"},
+        {{"--headless", "--ad-load-failures", "x"}, "hexdrop: --ad-load-failures: expected a number from 0 to 1, got 'x'"},
     };
     for (const Case& c : cases) {
         const ProcessResult r = RunHexdrop(c.args, c.env);

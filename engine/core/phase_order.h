@@ -9,6 +9,11 @@
 
 namespace hex::phase_order {
 
+// Phase::FrameStart (after time advances, before pending Starts) --------------------------
+// The ad SDK stand-in hands its due callbacks to its worker and waits for them, so the work
+// they post to the main-thread dispatcher runs in this frame's input phase (k_dispatcher).
+inline constexpr int k_adSdk = 0;
+
 // Phase::FixedStep (once per fixed step, after every FixedUpdate) -----------------------
 // The physics step, then its trigger callbacks. Nothing else runs here yet; a hook that must
 // see the step's results goes after it.

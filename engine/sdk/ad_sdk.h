@@ -16,20 +16,27 @@
 // stream of its own seeded from the runtime's seed, drawn on the main thread in call order, so
 // a seeded headless run answers the same way every time.
 //
-// Threads: the calls below are main-thread only. Callbacks run on the SDK's worker thread; the
+// Threads: the calls below are main-thread only, with one exception: a callback may call the
+// SDK from the worker (an adapter reloading after a failure), and such a call is queued and
+// runs on the main thread as soon as that frame's callbacks are done, in the order made; the
+// queries answer from the worker directly. Callbacks run on the SDK's worker thread; the
 // stand-in hands the callbacks that are due to the worker at the start of a frame
 // (Phase::FrameStart) and waits for it to finish them, so work they post to the main-thread
-// dispatcher runs in that same frame's input phase, on every run alike. Subscribing and
-// unsubscribing are safe from any thread.
+// dispatcher runs in that same frame's input phase, on every run alike. A callback must not
+// wait for the main thread (it is waiting for the callback). Subscribing and unsubscribing
+// are safe from any thread.
 //
 // State belongs to the running runtime (a service made by Configure or on the first call with
 // the default settings), so every runtime starts with no SDK initialised, no ad loaded and no
 // subscriber.
 //
 // Trace: `adsdk.<what> {kind, ad_unit, placement, code}` for every call that changes something
-// and every callback delivered (init, consent, load, loaded, load_failed, show, displayed,
-// display_failed, hidden, reward, banner_create, banner_show, banner_hide, banner_destroy,
-// debugger).
+// and every callback delivered (init, initialized, sdk_key (whether one was set, never the
+// key), consent, load, loaded, load_failed, show, displayed, display_failed, close, hidden,
+// reward, clicked, banner_create, banner_color, banner_placement, banner_show, banner_hide,
+// banner_destroy, debugger), written on the main thread: calls as they are made, callbacks
+// as they are handed to the worker (a duplicate with `duplicate: true`, an injected one with
+// `injected: true`). A banner's fill, which has no callback, is traced as `adsdk.loaded`.
 
 #include <cstdint>
 #include <functional>
@@ -201,6 +208,7 @@ public:
     // The SDK's own diagnostics screen (the stand-in lists its ad units and their state on the
     // overlay; tap to close).
     static void ShowMediationDebugger();
+    static bool IsShowingMediationDebugger();
 
     // What shows now, for tests and tools.
     static bool IsShowingFullScreenAd();

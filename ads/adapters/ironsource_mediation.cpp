@@ -1,5 +1,7 @@
 #include "ads/adapters/ironsource_mediation.h"
 
+#include "engine/core/game_object.h"
+
 namespace QuorvGamesSDKSlim::Ads {
 
 // Units -------------------------------------------------------------------------------------

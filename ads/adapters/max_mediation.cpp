@@ -1,6 +1,7 @@
 #include "ads/adapters/max_mediation.h"
 
 #include "ads/adapters/max_units.h"
+#include "engine/core/game_object.h"
 #include "engine/core/trace.h"
 #include "engine/sdk/ad_sdk.h"
 #include "framework/game_config.h"

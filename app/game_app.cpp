@@ -30,6 +30,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_render_backend.h"
+#include "engine/sdk/ad_sdk.h"
 #include "engine/sdk/remote_config.h"
 #include "engine/ui/ui_system.h"
 #include "framework/game_config.h"
@@ -125,6 +126,16 @@ std::string HeadlessNotice(const Options& options) {
     return line;
 }
 
+// The single ad options given on the command line, over the settings file's values.
+void ApplyAdOptions(const Options& options, hex::AdSdkSettings& settings) {
+    if (options.adFillRate) settings.fillRate = *options.adFillRate;
+    if (options.adLoadFailureRate) settings.loadFailureRate = *options.adLoadFailureRate;
+    if (options.adDisplayFailureRate) settings.displayFailureRate = *options.adDisplayFailureRate;
+    if (options.adLoadLatency) settings.loadLatency = *options.adLoadLatency;
+    if (options.adInitDelay) settings.initDelay = *options.adInitDelay;
+    if (options.adSkipRewarded) settings.rewardedWatchedToEnd = false;
+}
+
 }  // namespace
 
 int RunGame(const Options& options, const std::atomic<bool>* stop) {
@@ -147,6 +158,17 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
             return 2;
         }
     }
+    hex::AdSdkSettings adSettings;
+    if (!options.adSettingsFile.empty()) {
+        std::string error;
+        std::optional<hex::AdSdkSettings> loaded = hex::LoadAdSdkSettings(options.adSettingsFile, &error);
+        if (!loaded) {
+            std::fprintf(stderr, "hexdrop: --ad-settings: %s\n", error.c_str());
+            return 2;
+        }
+        adSettings = *loaded;
+    }
+    ApplyAdOptions(options, adSettings);
     if (!options.traceFile.empty()) {
         std::string error;
         if (!hex::Trace::Open(options.traceFile, &error)) {
@@ -222,8 +244,10 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
                 .Field("data_dir", hex::Application::persistentDataPath());
         }
 
-        // The remote service answers from the start, as a device online would.
+        // The remote service answers from the start, as a device online would; the ad network
+        // is there before anything asks for an ad.
         if (remoteValues) hex::RemoteConfig::Serve(std::move(*remoteValues));
+        hex::AdSdk::Configure(adSettings);
 
         // Designer data first: a broken asset stops the program before anything runs.
         GameConfig::Instance();

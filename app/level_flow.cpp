@@ -27,26 +27,22 @@ void LevelResultFlow::OnEnable() {
         CancelInvoke();
         Show(false);
     });
-    m_completed = GameManagerBase::OnLevelCompleted.AddScoped([this] { LevelEnded(true); });
-    m_failed = GameManagerBase::OnLevelFailedNoContinue.AddScoped([this] { LevelEnded(false); });
+    m_completed = GameManagerBase::OnLevelCompleted.AddScoped([this] { LevelCompleted(); });
 }
 
 void LevelResultFlow::OnDisable() {
     m_loaded.Reset();
     m_completed.Reset();
-    m_failed.Reset();
 }
 
 void LevelResultFlow::Show(bool shown) {
     if (hex::Text* result = m_Result.Get()) result->gameObject().SetActive(shown);
 }
 
-void LevelResultFlow::LevelEnded(bool won) {
+void LevelResultFlow::LevelCompleted() {
     // Raised before the game loop advances the stored level, so this is the level played.
     const int level = CurrentLevel();
-    if (hex::Text* result = m_Result.Get()) {
-        result->SetText("Level " + std::to_string(level) + (won ? " complete!" : " failed"));
-    }
+    if (hex::Text* result = m_Result.Get()) result->SetText("Level " + std::to_string(level) + " complete!");
     Show(true);
     Invoke("NextLevel", k_PauseAfterLevel, [] { GameManager::Instance().ResetGame(); });
 }

@@ -1,10 +1,10 @@
 #pragma once
-// The end of a level until the game has its result screens: a level's end shows its result
-// for a short pause and then resets into the next level (a won level has already advanced the
-// stored level; a lost one is played again). The reset shows the welcome screen, whose start
-// button begins the next level.
+// The end of a won level until the game has its level-complete screen: the result shows for a
+// short pause and then the game resets into the next level (the stored level has already
+// advanced). The reset shows the welcome screen, whose start button begins the next level. A
+// lost level ends on its fail screen, whose tap restarts it.
 //
-// The result is the HUD text "LevelResult" ("Level N complete!" or "Level N failed").
+// The result is the HUD text "LevelResult" ("Level N complete!").
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -30,11 +30,10 @@ protected:
 
 private:
     void Show(bool shown);
-    void LevelEnded(bool won);
+    void LevelCompleted();
 
     hex::ScopedSubscription m_loaded;
     hex::ScopedSubscription m_completed;
-    hex::ScopedSubscription m_failed;
 };
 
 // Adds the result text and the flow under `hud`.

@@ -17,6 +17,7 @@
 #include "framework/tween_ids.h"
 #include "presentation/transform_animators.h"
 #include "ui/extended_button.h"
+#include "ui/fail_screen_layouts.h"
 #include "ui/menu_manager.h"
 #include "ui/screen_gdpr.h"
 #include "ui/screen_settings.h"
@@ -356,5 +357,7 @@ hex::RectTransform& BuildMenuScreens() {
     BuildScreenWelcome(screens);
     BuildScreenSettings(screens);
     BuildScreenGDPR(screens);
+    BuildScreenLevelFailed(screens);
+    BuildScreenLevelFailedWithRevive(screens);
     return screens;
 }

@@ -39,7 +39,8 @@ class Screen_GDPR;
 class Screen_Settings;
 class Screen_Welcome;
 
-// The "Screens" root with its canvas, scaler and registry, and the three screens under it.
+// The "Screens" root with its canvas, scaler and registry, and the three screens under it,
+// then the fail and revive screens (ui/fail_screen_layouts.h).
 hex::RectTransform& BuildMenuScreens();
 
 // The "Screens" root alone (no screens yet).

@@ -1,6 +1,7 @@
 // AdSdk's static calls: each finds the running runtime's service (making it with the
-// default settings on the first call that changes something) and forwards to it. A call made
-// on another thread (a callback on the SDK's worker) is queued for the main thread instead.
+// default settings on the first call that changes something), forwards to it and brings the
+// overlay in line. A call made on another thread (a callback on the SDK's worker) is queued for
+// the main thread instead.
 
 #include "engine/sdk/ad_sdk.h"
 
@@ -57,6 +58,7 @@ void OnService(const char* name, Call&& call) {
     }
     if (!service) service = &runtime->AddService<AdSdkService>(*runtime, AdSdkSettings{});
     call(*service);
+    service->SyncOverlay();
 }
 
 }  // namespace

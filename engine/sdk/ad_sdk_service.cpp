@@ -8,6 +8,7 @@
 #include "engine/core/phase_order.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
+#include "engine/sdk/ad_sdk_overlay.h"
 
 namespace hex {
 namespace {
@@ -123,7 +124,13 @@ AdSdkService::AdSdkService(Runtime& runtime, const AdSdkSettings& settings)
     : m_runtime(runtime),
       m_mainThread(std::this_thread::get_id()),
       m_settings(settings),
-      m_random(Mix(runtime.seed() ^ k_streamSalt)) {
+      m_random(Mix(runtime.seed() ^ k_streamSalt)),
+      m_overlay(std::make_unique<AdSdkOverlay>(
+          *this, [this] { CloseFromButton(); },
+          [this] {
+              CloseMediationDebugger();
+              SyncOverlay();
+          })) {
     // The callback lists are made here, on the main thread, before the worker first reads them.
     (void)AdSdk::Callbacks();
     m_hook = runtime.AddHook(Phase::FrameStart, phase_order::k_adSdk, [this] { FrameStart(); });
@@ -218,7 +225,10 @@ void AdSdkService::FrameStart() {
     // What the callbacks asked of the SDK, in the order they asked.
     RunDeferred();
     UpdateViewer(now);
+    SyncOverlay();
 }
+
+void AdSdkService::SyncOverlay() { m_overlay->Sync(); }
 
 // Initialisation ------------------------------------------------------------------------
 
@@ -328,6 +338,13 @@ void AdSdkService::CloseFullScreenAd(bool early) {
     if (!m_showing) return;
     if (!early && !CountdownOver()) return;
     Close(early, early ? "early" : "close");
+}
+
+void AdSdkService::CloseFromButton() {
+    // As CloseFullScreenAd(false): the button shows only once the countdown is over.
+    if (!m_showing || !CountdownOver()) return;
+    Close(false, "button");
+    SyncOverlay();
 }
 
 void AdSdkService::Close(bool early, const char* reason) {

@@ -11,6 +11,9 @@
 // batch and the main thread waits for it. Answers scheduled during the hand-over wait for
 // the next frame, so a callback that reloads at once cannot loop within a frame.
 //
+// What shows (the placeholder ad, banner strips, the debugger) is AdSdkOverlay's, which
+// mirrors this state after every call and at every frame start.
+//
 // Calls from another thread (a callback on the worker calling the SDK, as adapters do) are
 // queued and run on the main thread right after the batch, in the order they were made; the
 // queries read the state directly, which is safe from the worker because the main thread
@@ -22,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -37,6 +41,8 @@
 #include "engine/sdk/ad_sdk_worker.h"
 
 namespace hex {
+
+class AdSdkOverlay;
 
 enum class AdSdkAdKind { Interstitial, Rewarded, Banner };
 
@@ -97,6 +103,9 @@ public:
                 double delaySeconds);
     std::size_t pendingCallbacks() const;
 
+    // Brings the overlay in line with the state (after every call, and every frame).
+    void SyncOverlay();
+
     // What a viewer sees, for the overlay ------------------------------------------------
     enum class UnitState { Idle, Loading, Loaded };
     struct FullScreenAd {
@@ -149,6 +158,7 @@ private:
     double Now() const;
     Banner* FindBanner(const std::string& adUnit, const char* call);
     void Close(bool early, const char* reason);
+    void CloseFromButton();
     void UpdateViewer(double now);
 
     Runtime& m_runtime;
@@ -170,6 +180,8 @@ private:
 
     std::vector<Pending> m_schedule;  // sorted by (due, sequence)
     std::uint64_t m_nextSequence = 1;
+
+    std::unique_ptr<AdSdkOverlay> m_overlay;
 
     std::mutex m_deferMutex;
     std::vector<std::function<void(AdSdkService&)>> m_deferred;  // guarded by m_deferMutex

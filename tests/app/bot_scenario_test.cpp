@@ -152,7 +152,7 @@ TEST_F(BotScenarioTest, TheSmartBotPlaysThreeLevelsAndWinsMostOfThem) {
 
 // Past the first level (which waits for the player's first line) an idle player's stickmen
 // stand where they started, and the sinking board takes them within a few rounds. Its only
-// presses are the taps that start each level.
+// presses are the taps that start each level and the one that restarts a lost level.
 TEST_F(BotScenarioTest, TheIdleBotLosesLevelsAfterTheFirstWithinAFewRounds) {
     hex::KeyValueStore(data).SetInt("HighScoreLevel", 2);
     const ProcessResult r = Play("idle", 2, 1);
@@ -169,7 +169,8 @@ TEST_F(BotScenarioTest, TheIdleBotLosesLevelsAfterTheFirstWithinAFewRounds) {
     EXPECT_GE(lost, 1) << r.out;
 
     // Its only presses are taps on buttons: the gear, the settings' close and the start of
-    // the first level, then the start of the second; every level starts from the start tap.
+    // the first level, the restart on the fail screen, then the start of the second; every
+    // level starts from the start tap.
     int started = 0;
     std::vector<std::pair<double, double>> taps;
     std::vector<std::string> screens;
@@ -186,14 +187,16 @@ TEST_F(BotScenarioTest, TheIdleBotLosesLevelsAfterTheFirstWithinAFewRounds) {
         }
     }
     EXPECT_EQ(started, 2);
-    ASSERT_EQ(taps.size(), 4u);
+    ASSERT_EQ(taps.size(), 5u);
     const auto apart = [](std::pair<double, double> a, std::pair<double, double> b) {
         return std::hypot(a.first - b.first, a.second - b.second);
     };
-    EXPECT_LT(apart(taps[2], taps[3]), 20.0) << "both levels start from the same (gently pulsing) cue";
+    EXPECT_LT(apart(taps[2], taps[4]), 20.0) << "both levels start from the same (gently pulsing) cue";
     EXPECT_GT(apart(taps[0], taps[2]), 100.0) << "the gear is elsewhere";
-    // The reset after the first level shows the welcome screen without opening it anew.
-    EXPECT_THAT(screens, ::testing::ElementsAre("Screen_Welcome", "Screen_Settings", "Screen_Welcome"));
+    // Each loss opens the fail screen; the reset after the first shows the welcome screen
+    // without opening it anew.
+    EXPECT_THAT(screens, ::testing::ElementsAre("Screen_Welcome", "Screen_Settings", "Screen_Welcome",
+                                                "Screen_LevelFailed", "Screen_LevelFailed"));
 }
 
 TEST_F(BotScenarioTest, ASeededRunGivesTheSameTraceTwice) {

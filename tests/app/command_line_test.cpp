@@ -261,6 +261,8 @@ TEST_F(CommandRunTest, BadSettingsStopWithOneLineAndExitTwo) {
              ": key 'InterstitialLevelCompleteCounter': expected a whole number, got a string"},
         {{"--headless", "--frames", "1", "--data-dir", data, "--remote-config", (dir / "none.json").string()},
          "hexdrop: --remote-config: " + (dir / "none.json").string() + ": cannot read the file"},
+        {{"--headless", "--frames", "1", "--data-dir", data, "--ad-settings", remote.string()},
+         "hexdrop: --ad-settings: " + remote.string() + ": InterstitialLevelCompleteCounter: unknown field"},
         {{"--headless", "--ad-fill", "1.5"}, "hexdrop: --ad-fill: expected a number from 0 to 1, got '1.5'"},
         {{"--headless", "--ad-latency", "-1"}, "hexdrop: --ad-latency: expected seconds (0 or more), got '-1'"},
         {{"--headless", "--ad-load-failures", "x"}, "hexdrop: --ad-load-failures: expected a number from 0 to 1, got 'x'"},

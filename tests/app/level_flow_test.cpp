@@ -1,6 +1,7 @@
 // The level loop through the screens: a loaded level waits behind the welcome screen, a tap on
-// its start button starts it, settings open and close over it, and a level's end shows its
-// result and resets into the next level behind the welcome screen again.
+// its start button starts it, settings open and close over it, a won level shows its result
+// and resets into the next level behind the welcome screen again, and a lost one waits on its
+// fail screen until a tap restarts it.
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,12 @@ TEST_F(LevelFlowTest, TheStartButtonStartsTheLevelAndItsEndLeadsBackToTheWelcome
     ASSERT_TRUE(TapOn("Screens/Tap To Start Button"));
     EXPECT_EQ(GameManager::Instance().GameState(), eGameState::Playing);
     GameManager::Instance().GameOver(true);
-    Frames(1);
-    EXPECT_EQ(TextOf("LevelResult"), "Level 2 failed");
-    Seconds(LevelResultFlow::k_PauseAfterLevel + 0.1);
+    Seconds(LevelResultFlow::k_PauseAfterLevel + 0.5);
+    EXPECT_FALSE(Shown("LevelResult"));
+    EXPECT_EQ(ActiveScreens(), std::vector<std::string>{"Screen_LevelFailed"}) << "a lost level waits on its fail screen";
+    ASSERT_TRUE(TapOn("Screens/Screen_LevelFailed/Tap To Restart"));
+    Seconds(0.5);
+    EXPECT_EQ(ActiveScreens(), std::vector<std::string>{"Screen_Welcome"});
     EXPECT_EQ(TextOf("Level ID"), "LEVEL 2") << "a lost level is played again";
     EXPECT_TRUE(TapOn("Screens/Tap To Start Button"));
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <filesystem>
 #include <fstream>
@@ -19,10 +20,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui_probe.h"
+#include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/platform/dispatcher.h"
+#include "engine/platform/input.h"
+#include "engine/platform/screen.h"
 #include "engine/sdk/ad_sdk.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "render/gl_test_support.h"
 #include "support/engine_fixture.h"
+#include "support/tap.h"
 #include "support/trace_capture.h"
 
 namespace hex::testing {
@@ -473,6 +488,303 @@ TEST(AdSdkLifetimeThreadTest, ASecondRuntimeStartsWithAFreshSdk) {
     second.Tick(kFrame);
     EXPECT_EQ(heardByFirst, 1) << "the first runtime's subscriber is gone";
 }
+
+// The overlay -----------------------------------------------------------------------------
+
+// The SDK with the UI a game has (screen, input, the UI and its event system) and a recorder
+// of its callbacks.
+class AdSdkOverlayTest : public AdSdkThreadTest {
+protected:
+    AdSdkOverlayTest() : screen(runtime.AddService<Screen>(540, 960)) {
+        runtime.AddService<Input>(runtime);
+        runtime.AddService<UISystem>(runtime);
+        events = &runtime.AddService<EventSystem>(runtime);
+    }
+
+    // Loads an ad of that kind and shows it.
+    void ShowLoaded(bool rewarded, const std::string& placement) {
+        if (rewarded) {
+            AdSdk::LoadRewardedAd("rv");
+            ASSERT_TRUE(Until([] { return AdSdk::IsRewardedAdReady("rv"); }));
+            AdSdk::ShowRewardedAd("rv", placement);
+        } else {
+            AdSdk::LoadInterstitial("inter");
+            ASSERT_TRUE(Until([] { return AdSdk::IsInterstitialReady("inter"); }));
+            AdSdk::ShowInterstitial("inter", placement);
+        }
+    }
+    static std::string TextAt(std::string_view path) {
+        GameObject* go = FindUiElement(path);
+        if (!go || !go->activeInHierarchy()) return "(hidden)";
+        return go->GetComponent<Text>()->text();
+    }
+    static bool Shows(std::string_view path) {
+        GameObject* go = FindUiElement(path);
+        return go && go->activeInHierarchy();
+    }
+    ::testing::AssertionResult TapClose(std::string_view panel) {
+        return Tap(std::string("AdSdkOverlay/") + std::string(panel) + "/Close", [this] { Frames(1); });
+    }
+
+    Screen& screen;
+    EventSystem* events = nullptr;
+};
+
+TEST_F(AdSdkOverlayTest, TheAdCountsDownThenItsCloseButtonClosesIt) {
+    struct Case {
+        bool rewarded;
+        const char* kindLine;
+        const char* firstCount;
+        const char* lastCount;
+        std::vector<std::string> answers;
+    };
+    const Case cases[] = {
+        {false, "Interstitial \xC2\xB7 LevelEnd", "Closes in 5", "", {"loaded inter", "displayed inter LevelEnd", "hidden inter LevelEnd"}},
+        {true, "Rewarded video \xC2\xB7 LevelEnd", "Reward in 15", "Reward earned",
+         {"loaded rv", "displayed rv LevelEnd", "hidden rv LevelEnd", "reward rv LevelEnd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kindLine);
+        heard.clear();
+        AdSdk::Configure({.loadLatency = 0.1});
+        ShowLoaded(c.rewarded, "LevelEnd");
+        // At once, before any frame: the ad covers the screen.
+        EXPECT_EQ(TextAt("AdSdkOverlay/FullScreenAd/Title"), "Test Ad");
+        EXPECT_EQ(TextAt("AdSdkOverlay/FullScreenAd/Kind"), c.kindLine);
+        EXPECT_EQ(TextAt("AdSdkOverlay/FullScreenAd/Countdown"), c.firstCount);
+        EXPECT_FALSE(TapClose("FullScreenAd")) << "no Close before the countdown ends";
+        const double seconds = c.rewarded ? 15 : 5;
+        Seconds(seconds - 1.5);
+        EXPECT_EQ(TextAt("AdSdkOverlay/FullScreenAd/Countdown"), c.rewarded ? "Reward in 2" : "Closes in 2");
+        EXPECT_FALSE(Shows("AdSdkOverlay/FullScreenAd/Close"));
+        Seconds(1.5);
+        EXPECT_EQ(TextAt("AdSdkOverlay/FullScreenAd/Countdown"), c.lastCount);
+
+        // What a bot sees: one button, labelled Close, reached by a press at its centre.
+        const auto seen = hexdrop::SeenButtons();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].label, "Close");
+        EXPECT_TRUE(TapClose("FullScreenAd"));
+        EXPECT_FALSE(AdSdk::IsShowingFullScreenAd());
+        EXPECT_FALSE(Shows("AdSdkOverlay/FullScreenAd"));
+        Seconds(0.2);
+        EXPECT_EQ(What(), c.answers);
+    }
+}
+
+// While an ad shows, a press anywhere reaches neither the game's UI nor the world.
+TEST_F(AdSdkOverlayTest, TheAdCoversTheGameAndTakesItsPresses) {
+    GameObject& game = GameObject::CreateWith<RectTransform>("Game");
+    game.AddComponent<Canvas>().SetSortingOrder(500);
+    game.AddComponent<CanvasScaler>();
+    GameObject& wide = GameObject::CreateWith<RectTransform>("Wide", &game.transform());
+    auto& rect = static_cast<RectTransform&>(wide.transform());
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetSizeDelta({0, 0});
+    wide.AddComponent<hex::Image>();
+    int clicks = 0;
+    wide.AddComponent<Button>().onClick().AddListener([&] { ++clicks; });
+
+    AdSdk::Configure({.loadLatency = 0.1, .interstitialSeconds = 0});
+    ShowLoaded(false, "LevelEnd");
+    for (const glm::vec2 at : {glm::vec2(270, 480), glm::vec2(5, 5), glm::vec2(535, 955)}) {
+        EXPECT_EQ(hexdrop::PressTargetAt(at).hit->name(), "FullScreenAd");
+        Input::InjectPointerDown(at);
+        Frames(1);
+        EXPECT_TRUE(events->tookPressThisFrame()) << "kept from the world";
+        Input::InjectPointerUp(at);
+        Frames(1);
+    }
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(AdSdk::IsShowingFullScreenAd());
+    EXPECT_FALSE(Tap("Game/Wide", [this] { Frames(1); }));
+    EXPECT_TRUE(TapClose("FullScreenAd"));
+    EXPECT_TRUE(Tap("Game/Wide", [this] { Frames(1); }));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(AdSdkOverlayTest, TheOverlayStaysAcrossSceneLoads) {
+    SceneManager::RegisterScene("Next", [](Scene&) { GameObject::Create("Level"); });
+    AdSdk::Configure({.loadLatency = 0.1, .interstitialSeconds = 1});
+    ShowLoaded(false, "LevelEnd");
+    SceneManager::LoadScene("Next");
+    Frames(2);
+    ASSERT_TRUE(Shows("AdSdkOverlay/FullScreenAd"));
+    EXPECT_EQ(&FindUiElement("AdSdkOverlay")->scene(), &runtime.scenes().PersistentScene());
+    Seconds(1);
+    EXPECT_TRUE(TapClose("FullScreenAd"));
+}
+
+// Game code that destroys a piece of the overlay (a clean-up of "everything on screen") does
+// not leave the SDK pointing at nothing: the overlay is built again.
+TEST_F(AdSdkOverlayTest, AnOverlayWithAPieceDestroyedIsBuiltAgain) {
+    AdSdk::Configure({.loadLatency = 0.1, .interstitialSeconds = 0});
+    ShowLoaded(false, "LevelEnd");
+    Destroy(*FindUiElement("AdSdkOverlay/FullScreenAd/Countdown"));
+    Frames(2);
+    ASSERT_TRUE(Shows("AdSdkOverlay/FullScreenAd/Countdown"));
+    EXPECT_TRUE(TapClose("FullScreenAd"));
+    EXPECT_FALSE(AdSdk::IsShowingFullScreenAd());
+}
+
+TEST_F(AdSdkOverlayTest, AShownBannerIsAStripAcrossTheBottomInItsColourWithItsPlacement) {
+    AdSdk::Configure({.loadLatency = 0.1});
+    AdSdk::CreateBanner("banner", AdSdkBannerPosition::BottomCenter);
+    AdSdk::SetBannerBackgroundColor("banner", {1, 1, 1, 1});
+    AdSdk::SetBannerPlacement("banner", "Menu");
+    AdSdk::ShowBanner("banner");
+    EXPECT_FALSE(Shows("AdSdkOverlay/Banners/Banner banner")) << "not filled yet";
+    Seconds(0.2);
+    ASSERT_TRUE(Shows("AdSdkOverlay/Banners/Banner banner"));
+    GameObject& strip = *FindUiElement("AdSdkOverlay/Banners/Banner banner");
+    const auto corners = static_cast<RectTransform&>(strip.transform()).GetWorldCorners();
+    EXPECT_NEAR(corners[0].x, 0, 0.01);
+    EXPECT_NEAR(corners[0].y, 0, 0.01);
+    EXPECT_NEAR(corners[2].x, 540, 0.01);
+    EXPECT_NEAR(corners[2].y, 75, 0.01) << "150 reference units at half scale";
+    EXPECT_EQ(strip.GetComponent<hex::Image>()->color(), glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(TextAt("AdSdkOverlay/Banners/Banner banner/Title"), "Test banner");
+    EXPECT_EQ(TextAt("AdSdkOverlay/Banners/Banner banner/Placement"), "Menu");
+    EXPECT_LT(FindUiElement("AdSdkOverlay/Banners/Banner banner/Title")->GetComponent<Text>()->color().r, 0.5f)
+        << "dark text on a white banner";
+
+    AdSdk::HideBanner("banner");
+    EXPECT_FALSE(Shows("AdSdkOverlay/Banners/Banner banner"));
+    AdSdk::ShowBanner("banner");
+    EXPECT_TRUE(Shows("AdSdkOverlay/Banners/Banner banner"));
+    AdSdk::DestroyBanner("banner");
+    Frames(1);
+    EXPECT_EQ(FindUiElement("AdSdkOverlay/Banners/Banner banner"), nullptr);
+
+    AdSdk::CreateBanner("banner", AdSdkBannerPosition::TopCenter);
+    AdSdk::ShowBanner("banner");
+    Seconds(0.2);
+    ASSERT_TRUE(Shows("AdSdkOverlay/Banners/Banner banner"));
+    const auto top = static_cast<RectTransform&>(FindUiElement("AdSdkOverlay/Banners/Banner banner")->transform()).GetWorldCorners();
+    EXPECT_NEAR(top[2].y, 960, 0.01);
+    EXPECT_NEAR(top[0].y, 885, 0.01);
+    EXPECT_EQ(TextAt("AdSdkOverlay/Banners/Banner banner/Placement"), "") << "a new banner, no placement yet";
+}
+
+TEST_F(AdSdkOverlayTest, TheMediationDebuggerListsTheAdUnitsAndCloses) {
+    AdSdk::Configure({.fillRate = 1, .loadLatency = 0.1});
+    AdSdk::LoadInterstitial("inter");
+    AdSdk::LoadRewardedAd("rv");
+    AdSdk::CreateBanner("banner", AdSdkBannerPosition::BottomCenter);
+    Seconds(0.2);
+    AdSdk::LoadInterstitial("other");
+    AdSdk::ShowMediationDebugger();
+    EXPECT_TRUE(AdSdk::IsShowingMediationDebugger());
+    EXPECT_EQ(TextAt("AdSdkOverlay/MediationDebugger/Units"),
+              "SDK: not initialised\nUser consent: not given\nInterstitial inter: loaded\nInterstitial other: loading\n"
+              "Rewarded rv: loaded\nBanner banner: hidden\n");
+    EXPECT_TRUE(TapClose("MediationDebugger"));
+    EXPECT_FALSE(AdSdk::IsShowingMediationDebugger());
+    EXPECT_FALSE(Shows("AdSdkOverlay/MediationDebugger"));
+}
+
+// Sizes on the reference canvas (1080 x 1920 units), whatever the screen: every text at least
+// 36 units, each Close at least 132 x 132 and wholly on screen, at both phone sizes.
+TEST_F(AdSdkOverlayTest, EverythingIsReadableAndTappableAtPhoneSizes) {
+    AdSdk::Configure({.loadLatency = 0.1, .interstitialSeconds = 0});
+    AdSdk::ShowMediationDebugger();
+    AdSdk::CreateBanner("banner", AdSdkBannerPosition::BottomCenter);
+    AdSdk::ShowBanner("banner");
+    ShowLoaded(false, "LevelFailedRevive_ReviveRV");
+    Frames(1);
+    GameObject& root = *FindUiElement("AdSdkOverlay");
+    EXPECT_EQ(root.GetComponent<Canvas>()->sortingOrder(), 1000);
+    std::vector<Text*> texts;
+    root.GetComponentsInChildren(texts, true);
+    ASSERT_GE(texts.size(), 8u);
+    for (const Text* text : texts) {
+        EXPECT_GE(text->fontSize(), 36) << text->name();
+        // White on the dark panels; a banner's texts follow its background instead.
+        const bool onBanner = text->transform().parent()->parent()->name() == "Banners";
+        if (!onBanner) {
+            EXPECT_EQ(text->color(), glm::vec4(1, 1, 1, 1)) << text->name();
+        }
+    }
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 1920)}) {
+        SCOPED_TRACE(size.x);
+        screen.SetResolution(size.x, size.y);
+        Frames(1);
+        for (const char* path : {"AdSdkOverlay/FullScreenAd/Close", "AdSdkOverlay/MediationDebugger/Close"}) {
+            const auto corners = static_cast<RectTransform&>(FindUiElement(path)->transform()).GetWorldCorners();
+            const float scale = static_cast<float>(size.x) / 1080.0f;
+            EXPECT_GE(corners[2].x - corners[0].x, 132 * scale - 0.01f) << path;
+            EXPECT_GE(corners[2].y - corners[0].y, 132 * scale - 0.01f) << path;
+            EXPECT_GE(corners[0].x, 0);
+            EXPECT_GE(corners[0].y, 0);
+            EXPECT_LE(corners[2].x, static_cast<float>(size.x));
+            EXPECT_LE(corners[2].y, static_cast<float>(size.y));
+        }
+    }
+}
+
+// Drawn for real: the ad is a dark screen with white text and a coloured Close button over the
+// game, at both phone sizes. HEXDROP_SAVE_PICTURES=<folder> writes the frames there.
+class AdSdkRenderTest : public PhoneSizeGLTest {};
+
+TEST_P(AdSdkRenderTest, TheAdIsDrawnOverTheGameDarkWithWhiteTextAndItsCloseButton) {
+    GameObject& game = GameObject::CreateWith<RectTransform>("Game");
+    game.AddComponent<Canvas>().SetSortingOrder(20);
+    game.AddComponent<CanvasScaler>();
+    GameObject& sky = GameObject::CreateWith<RectTransform>("Sky", &game.transform());
+    static_cast<RectTransform&>(sky.transform()).SetAnchors({0, 0}, {1, 1});
+    static_cast<RectTransform&>(sky.transform()).SetSizeDelta({0, 0});
+    sky.AddComponent<hex::Image>().SetColor({0.2f, 0.8f, 0.3f, 1});
+
+    AdSdk::Configure({.loadLatency = 0, .interstitialSeconds = 0});
+    AdSdk::CreateBanner("banner", AdSdkBannerPosition::BottomCenter);
+    AdSdk::SetBannerBackgroundColor("banner", {1, 1, 1, 1});
+    AdSdk::SetBannerPlacement("banner", "Menu");
+    AdSdk::ShowBanner("banner");
+    AdSdk::LoadInterstitial("inter");
+    auto save = [this](const char* what) {
+        if (const char* folder = std::getenv("HEXDROP_SAVE_PICTURES")) {
+            const auto file = std::filesystem::path(folder) / ("ad_sdk_" + std::string(what) + "_" + std::to_string(Width()) + ".png");
+            std::string why;
+            EXPECT_TRUE(renderer->SaveScreenshot(file.string(), &why)) << why;
+        }
+    };
+    Frames(2);
+    const Image banner = Grab();
+    save("banner");
+    AdSdk::ShowInterstitial("inter", "LevelEnd");
+    Frames(2);
+    const Image ad = Grab();
+    save("interstitial");
+    const float scale = static_cast<float>(Width()) / 1080.0f;
+    auto px = [scale](float units) { return static_cast<int>(units * scale); };
+
+    // The banner: white at the bottom, the game above it.
+    EXPECT_GT(banner.Mean(px(40), px(20), 1).r, 240) << "the strip's white";
+    EXPECT_GT(banner.Mean(Width() / 2, Height() / 2, 2).g, 180) << "the game";
+    EXPECT_LT(banner.Mean(Width() / 2, Height() / 2, 2).r, 80);
+
+    // The ad: the dark panel everywhere, the banner and the game under it gone.
+    for (const glm::ivec2 at : {glm::ivec2(2, 2), glm::ivec2(px(40), px(20)), glm::ivec2(Width() - 3, Height() - 3)}) {
+        const glm::vec3 c = ad.Mean(at.x, at.y, 1);
+        EXPECT_LT(std::max({c.r, c.g, c.b}), 40) << at.x << "," << at.y;
+    }
+    // Texts in white: the brightest pixel of the title's box is white.
+    float brightest = 0;
+    const int titleY = Height() / 2 + px(420);
+    for (int x = Width() / 2 - px(250); x < Width() / 2 + px(250); ++x) {
+        for (int y = titleY - px(60); y < titleY + px(60); ++y) {
+            const Color32 c = ad.At(x, y);
+            brightest = std::max(brightest, std::min({float(c.r), float(c.g), float(c.b)}));
+        }
+    }
+    EXPECT_GT(brightest, 230) << "white text of \"Test Ad\"";
+    // The Close button's face, left of its label.
+    const glm::vec3 face = ad.Mean(Width() / 2 - px(180), Height() / 2 - px(300), 1);
+    EXPECT_GT(face.b, 180);
+    EXPECT_LT(face.r, 90);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, AdSdkRenderTest, ::testing::Values(PhoneSize{540, 960}, PhoneSize{1080, 1920}), PhoneSizeName);
 
 }  // namespace
 }  // namespace hex::testing

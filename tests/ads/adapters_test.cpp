@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ad_events.h"
+#include "ads/ads_manager.h"
 #include "ads/adapters/ironsource_mediation.h"
 #include "ads/adapters/max_mediation.h"
 #include "ads/adapters/max_units.h"
@@ -33,6 +34,7 @@
 #include "framework/game_settings.h"
 #include "framework/menu_screens.h"
 #include "framework/storage_manager.h"
+#include "services/remote_settings_manager.h"
 #include "support/game_fixture.h"
 #include "support/trace_capture.h"
 #include "ui/screen_gdpr.h"
@@ -465,6 +467,45 @@ TEST_F(AdapterTest, TheSdkIsReadyOnce) {
     Frames(2);
     EXPECT_EQ(initialized, 1);
     EXPECT_EQ(screens->opened.size(), 1u);
+}
+
+// The adapter under the real ads manager, every answer of the network delivered twice: the
+// game's request is paid once and counted once, and the sound comes back.
+TEST_F(AdapterTest, UnderTheAdsManagerARewardedVideoPaysOnce) {
+    RemoteSettingsManager::Instance();
+    hex::AdSdkSettings settings = Prompt();
+    settings.duplicateRate = 1;
+    hex::AdSdk::Configure(settings);
+    hex::GameObject& managerObject = hex::GameObject::Create("AdsManager");
+    managerObject.SetActive(false);
+    AdsManager& ads = managerObject.AddComponent<AdsManager>();
+    hex::GameObject& root = hex::GameObject::Create("MAXMediation", &managerObject.transform());
+    hex::GameObject::Create("MAXBanner", &root.transform()).AddComponent<MAXBanner>();
+    hex::GameObject::Create("MAXInterstitial", &root.transform()).AddComponent<MAXInterstitial>();
+    hex::GameObject::Create("MAXRewardVideo", &root.transform()).AddComponent<MAXRewardVideo>();
+    root.AddComponent<MAXMediation>();
+    auto clip = std::make_shared<hex::AudioClip>("tone", 100, std::vector<float>(1000, 0.0f));
+    hex::AudioSource& sound = hex::GameObject::Create("Music").AddComponent<hex::AudioSource>();
+    sound.SetClip(clip);
+    sound.SetLoop(true);
+    sound.Play();
+    managerObject.SetActive(true);
+    Seconds(2);
+    ASSERT_TRUE(ads.IsInit);
+    ASSERT_TRUE(ads.IsRewardVideoLoaded());
+
+    const int watchedBefore = StorageManager::Instance().TotalVideosWatched();
+    int paid = 0, refused = 0;
+    EXPECT_EQ(ads.ShowRewardVideo([&] { ++paid; }, [&] { ++refused; }, "LevelCompleted_ClaimRV"),
+              QuorvGamesSDKSlim::eRewardVideoCallResult::Success);
+    Frames(2);
+    EXPECT_TRUE(sound.mute());
+    hex::AdSdk::CloseFullScreenAd();
+    Seconds(0.5);
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(StorageManager::Instance().TotalVideosWatched(), watchedBefore + 1);
+    EXPECT_FALSE(sound.mute());
 }
 
 // The SDK's answers come on other threads. Each one waits for the main thread: until a frame

@@ -44,16 +44,18 @@ AdsManager* FindManager() {
 
 }  // namespace
 
+// A test that drives the stand-in video gets it, in a scene with a manager too.
 bool IsRewardVideoLoaded() {
-    if (const AdsManager* manager = FindManager()) return manager->IsRewardVideoLoaded();
-    const StandInVideo* video = FindVideo();
-    return video && video->loaded;
+    if (const StandInVideo* video = FindVideo()) return video->loaded;
+    const AdsManager* manager = FindManager();
+    return manager && manager->IsRewardVideoLoaded();
 }
 
 eRewardVideoCallResult ShowRewardVideo(std::function<void()> i_CloseWithSuccessCallback,
                                        std::function<void()> i_CloseWithFailCallback,
                                        const std::string& i_PlacementID) {
-    if (AdsManager* manager = FindManager()) {
+    AdsManager* manager = FindVideo() ? nullptr : FindManager();
+    if (manager) {
         return manager->ShowRewardVideo(std::move(i_CloseWithSuccessCallback), std::move(i_CloseWithFailCallback),
                                         i_PlacementID);
     }

@@ -27,8 +27,9 @@ eRewardVideoCallResult ShowRewardVideo(std::function<void()> i_CloseWithSuccessC
 hex::StaticEvent<bool>& OnRewardVideoAvailabilityChange();
 
 // TEST SEAM, not for game code: a stand-in video that tests drive, so the buttons and panels
-// that request videos can be exercised without an ads manager (a scene with one ignores it).
-// Its state belongs to the running runtime, so every runtime starts with no video loaded and
+// that request videos can be exercised without driving a real video. Once a test has loaded or
+// unloaded it (SetLoaded), the calls above answer from it even when the scene has an ads
+// manager. Its state belongs to the running runtime, so every runtime starts with no video loaded and
 // no request pending. While a video is loaded, ShowRewardVideo answers Success and keeps the
 // request until Finish; a second request while one is pending answers
 // RewardVideoIsNotAvailable (one video plays at a time). Main thread only.

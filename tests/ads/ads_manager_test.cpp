@@ -459,9 +459,8 @@ TEST_F(AdsManagerTest, DummyAdsPlayWithoutALoadedAdInADevelopmentBuildOnly) {
 TEST_F(AdsManagerTest, TheRewardVideoCallsOfButtonsGoToTheManagerWhenThereIsOne) {
     hex::testing::TraceCapture trace;
     EXPECT_EQ(&Facade::OnRewardVideoAvailabilityChange(), &AdsManagerBase::OnRewardVideoAvailabilityChange);
-    Facade::TestHook::SetLoaded(true);
     AdsManager& ads = Make();
-    EXPECT_FALSE(Facade::IsRewardVideoLoaded()) << "the manager answers, not the stand-in";
+    EXPECT_FALSE(Facade::IsRewardVideoLoaded()) << "the manager answers: not initialised yet";
     EXPECT_EQ(Facade::ShowRewardVideo({}, {}, "x"), eRewardVideoCallResult::AdsMediationNotInitialized);
     Frames(1);
     fake.ReportInitialized();
@@ -478,7 +477,9 @@ TEST_F(AdsManagerTest, TheRewardVideoCallsOfButtonsGoToTheManagerWhenThereIsOne)
 
     hex::Destroy(ads.gameObject());
     Frames(1);
-    EXPECT_TRUE(Facade::IsRewardVideoLoaded()) << "back to the stand-in";
+    EXPECT_FALSE(Facade::IsRewardVideoLoaded()) << "no manager, no video";
+    Facade::TestHook::SetLoaded(true);
+    EXPECT_TRUE(Facade::IsRewardVideoLoaded()) << "the stand-in a test drives";
 }
 
 // The dispatcher component ----------------------------------------------------------------------

@@ -6,6 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "ads/ads_manager.h"
 #include "app/bot_player.h"
 #include "app/bots.h"
@@ -13,6 +21,8 @@
 #include "framework/game_manager.h"
 #include "framework/storage_manager.h"
 #include "game/round_game_fixture.h"
+#include "support/command_support.h"
+#include "support/store_support.h"
 #include "support/tap.h"
 #include "support/trace_capture.h"
 #include "ui/menu_manager.h"
@@ -92,3 +102,100 @@ TEST_F(AdsScenarioTest, DecliningTheOfferEndsTheLevelThroughTheFailScreen) {
 
 }  // namespace
 }  // namespace hexdrop::testing
+
+namespace hexdrop {
+namespace {
+
+using testing::ProcessResult;
+using testing::RunHexdrop;
+
+std::vector<nlohmann::json> ReadTraceFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+// Whole bot sessions of the program with remote values given as a file.
+class AdsSessionTest : public ::testing::Test {
+protected:
+    hex::testing::ScratchFolder folder;
+    std::filesystem::path trace = folder.Path() / "t.jsonl";
+
+    std::vector<nlohmann::json> Session(const std::string& remote, int levels, const std::string& data = "D") {
+        std::vector<std::string> args{"--headless", "--max-speed", "--bot", "random", "--levels", std::to_string(levels),
+                                      "--seed", "5", "--trace", trace.string(), "--data-dir",
+                                      (folder.Path() / data).string()};
+        if (!remote.empty()) {
+            const auto file = folder.Path() / "remote.json";
+            std::ofstream(file) << remote;
+            args.insert(args.end(), {"--remote-config", file.string()});
+        }
+        const ProcessResult r = RunHexdrop(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return ReadTraceFile(trace);
+    }
+    static std::size_t Count(const std::vector<nlohmann::json>& lines, const std::string& event,
+                             const std::string& kind = "") {
+        return std::count_if(lines.begin(), lines.end(), [&](const nlohmann::json& l) {
+            return l["event"] == event && (kind.empty() || l.value("kind", "") == kind);
+        });
+    }
+};
+
+// Banner and interstitials switched on, an interstitial every 2 completed and every 2 failed
+// levels: the banner shows after start-up, each interstitial comes between a level's end and
+// the next start (never in a round, never at the first level), and every lost level shows its
+// fail screen.
+TEST_F(AdsSessionTest, RemoteSwitchesBringTheBannerAndPacedInterstitialsBetweenLevels) {
+    const auto lines = Session(R"({"IsBannerEnabled": true, "IsInterstitialEnabled": true,
+                                   "InterstitialLevelCompleteCounter": 2, "InterstitialLevelFailedCounter": 2})",
+                               6);
+    EXPECT_EQ(Count(lines, "ad.banner_shown"), 1u);
+    bool playing = false, levelEnded = false;
+    int ends = 0, interstitials = 0, failed = 0, failScreens = 0;
+    for (const auto& l : lines) {
+        const std::string event = l["event"];
+        if (event == "OnLevelStarted") playing = true;
+        if (event == "OnLevelCompleted" || event == "OnLevelFailedNoContinue") {
+            playing = false;
+            levelEnded = true;
+            ++ends;
+        }
+        if (event == "OnLevelFailedNoContinue") ++failed;
+        if (event == "screen.opened" && l["name"] == "Screen_LevelFailed") ++failScreens;
+        if (event == "ad.shown" && l["kind"] == "interstitial") {
+            ++interstitials;
+            EXPECT_FALSE(playing) << "at " << l["t"] << ": an interstitial during a round";
+            EXPECT_TRUE(levelEnded) << "an interstitial before the first level ended";
+            EXPECT_GE(ends, 2);
+        }
+    }
+    EXPECT_EQ(ends, 6);
+    EXPECT_GE(interstitials, 2) << "six level ends, every second of a kind";
+    EXPECT_EQ(failScreens, failed);
+    EXPECT_EQ(Count(lines, "ad.closed", "interstitial"), static_cast<std::size_t>(interstitials));
+}
+
+TEST_F(AdsSessionTest, AdsSwitchedOffAskTheNetworkForNothingAndTheDefaultsOnlyLoadRewardedVideos) {
+    const auto off = Session(R"({"IsAdsEnabled": false, "IsBannerEnabled": true, "IsInterstitialEnabled": true,
+                                 "InterstitialLevelCompleteCounter": 1})",
+                             2);
+    for (const auto& l : off) {
+        const std::string event = l["event"];
+        EXPECT_TRUE(event.rfind("adsdk.", 0) != 0 && event != "ad.requested" && event != "ad.init_started")
+            << l.dump();
+    }
+    // Fetched values are kept, as a device keeps them: a run without a file on the same data
+    // keeps ads off; a fresh install has the defaults.
+    EXPECT_EQ(Count(Session("", 1), "ad.init_started"), 0u);
+    const auto defaults = Session("", 2, "Fresh");
+    EXPECT_EQ(Count(defaults, "ad.initialized"), 1u);
+    EXPECT_EQ(Count(defaults, "adsdk.loaded", "rewarded"), 1u);
+    EXPECT_EQ(Count(defaults, "ad.requested", "banner"), 0u);
+    EXPECT_EQ(Count(defaults, "ad.requested", "interstitial"), 0u);
+    EXPECT_EQ(Count(defaults, "adsdk.load", "interstitial"), 0u);
+}
+
+}  // namespace
+}  // namespace hexdrop

@@ -107,14 +107,8 @@ namespace hexdrop {
 namespace {
 
 using testing::ProcessResult;
+using testing::ReadTrace;
 using testing::RunHexdrop;
-
-std::vector<nlohmann::json> ReadTraceFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<nlohmann::json> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
 
 // Whole bot sessions of the program with remote values given as a file.
 class AdsSessionTest : public ::testing::Test {
@@ -133,7 +127,7 @@ protected:
         }
         const ProcessResult r = RunHexdrop(args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        return ReadTraceFile(trace);
+        return ReadTrace(trace);
     }
     static std::size_t Count(const std::vector<nlohmann::json>& lines, const std::string& event,
                              const std::string& kind = "") {

@@ -25,6 +25,7 @@ namespace {
 
 using testing::Parse;
 using testing::ProcessResult;
+using testing::ReadTrace;
 using testing::RunHexdrop;
 using testing::Sqlite;
 
@@ -150,13 +151,6 @@ TEST_F(CommandRunTest, HeadlessRunWritesATraceAndTheStore) {
     for (const auto& l : lines) {
         EXPECT_TRUE(l.contains("t") && l.contains("frame") && l.contains("event")) << l.dump();
     }
-}
-
-std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<nlohmann::json> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
 }
 
 TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaunches) {

@@ -92,6 +92,7 @@ RewardVideoEvents& AdsManagerBase::RewardVideoEventsGlobal() { return Globals().
 
 void AdsManagerBase::OnAwakeEvent() {
     Singleton::OnAwakeEvent();
+    IAdsLevelHooks::Register(*this, *this);
     if (!k_IsEditor) AdsAlwaysAvailableInEditor = false;
     if (!m_IMediationNetwork) m_IMediationNetwork = GetComponentInChildren<MAXMediation>(/*includeInactive=*/true);
     // The adapters bring their SDK callbacks to the main thread through it.

@@ -33,6 +33,7 @@
 #include "ads/interstitial_handler.h"
 #include "ads/mediation_network.h"
 #include "engine/core/static_state.h"
+#include "framework/ads_level_hooks.h"
 #include "framework/execution_order.h"
 #include "framework/singleton.h"
 
@@ -42,7 +43,7 @@ namespace QuorvGamesSDKSlim::Ads {
 
 class AdsInterstitialPreview;  // the count-down shown before an interstitial (ad presentation)
 
-class AdsManagerBase : public Singleton<::AdsManager> {
+class AdsManagerBase : public Singleton<::AdsManager>, public IAdsLevelHooks {
 public:
     int ExecutionOrder() const override { return eExecutionOrderBase::AdsManager; }
 
@@ -106,9 +107,9 @@ public:
     // Hooks ----------------------------------------------------------------------------------
     // Called by the game loop: a level loaded (at start and at every reset), completed, failed
     // for good.
-    virtual void LevelLoaded();
-    virtual void LevelCompleted();
-    virtual void LevelFailed();
+    void LevelLoaded() override;
+    void LevelCompleted() override;
+    void LevelFailed() override;
     void OnFirebaseRemotConfigUpdated(bool i_UpdateResult);
 
     // Development operations (debug controls) ------------------------------------------------

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "ads/ads_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
 #include "engine/tween/tweens.h"
+#include "framework/ads_level_hooks.h"
 #include "framework/game_config.h"
 #include "framework/managers.h"
 #include "framework/menu_screens.h"
@@ -30,7 +30,7 @@ QuorvGamesSDKSlim::RemoteSettings::FirebaseRemoteConfigBase::FirebaseIntValue& M
 
 StorageManager* Storage() { return ::Managers::Instance().Storage.Get(); }
 // The ads facade is told of every level step; a scene without one (tests of the loop) has no ads.
-AdsManager* Ads() { return ::Managers::Instance().Ads.Get(); }
+IAdsLevelHooks* Ads() { return IAdsLevelHooks::Registered(); }
 
 }  // namespace
 
@@ -87,7 +87,7 @@ void GameManagerBase::KillAllTweensWithExclusionsList() {
 }
 
 void GameManagerBase::LevelLoaded() {
-    if (AdsManager* ads = Ads()) ads->LevelLoaded();
+    if (IAdsLevelHooks* ads = Ads()) ads->LevelLoaded();
     OnLevelLoaded.Raise();
 }
 
@@ -115,7 +115,7 @@ void GameManagerBase::LevelFailed() {
 void GameManagerBase::LevelFailedNoContinue() {
     SetGameState(eGameState::GameOver);
     if (StorageManager* storage = Storage()) storage->SetGameOverSessionAttempts(storage->GameOverSessionAttempts() + 1);
-    if (AdsManager* ads = Ads()) ads->LevelFailed();
+    if (IAdsLevelHooks* ads = Ads()) ads->LevelFailed();
     OnLevelFailedNoContinue.Raise();
     // After the handlers, which save the level's outcome; runs off the main thread.
     hex::Prefs::Sync(hex::SyncPoint::LevelEnd);
@@ -130,7 +130,7 @@ void GameManagerBase::LevelContinue() {
 void GameManagerBase::LevelCompleted() {
     SetGameState(eGameState::Finished);
     if (StorageManager* storage = Storage()) storage->SetGameWonSessionAttempts(storage->GameWonSessionAttempts() + 1);
-    if (AdsManager* ads = Ads()) ads->LevelCompleted();
+    if (IAdsLevelHooks* ads = Ads()) ads->LevelCompleted();
     OnLevelCompleted.Raise();
     hex::Prefs::Sync(hex::SyncPoint::LevelEnd);
 }

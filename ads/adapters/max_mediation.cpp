@@ -8,14 +8,16 @@
 #include "framework/game_settings.h"
 #include "framework/menu_screens.h"
 #include "framework/storage_manager.h"
-#include "ui/screen_gdpr.h"
 
 namespace QuorvGamesSDKSlim::Ads {
 
 void MAXMediation::Awake() { SetRefs(); }
 
 void MAXMediation::OnEnable() {
-    m_consentAccepted = Screen_GDPR::OnAcceptButtonPressed.AddScoped([this] { OnConsentAccepted(); });
+    // The consent screen's Accept stores the choice; the stored value is what the SDK hears.
+    m_consentAccepted = StorageManager::OnGDPRConsentStored.AddScoped([this](bool consent) {
+        if (consent) OnConsentAccepted();
+    });
 }
 
 void MAXMediation::OnDisable() { m_consentAccepted.Reset(); }
@@ -50,7 +52,7 @@ void MAXMediation::onSdkInitializedEvent(const hex::AdSdkConfiguration& i_Config
     const State dialog = i_Configuration.consentDialogState;
     const bool dialogMayApply = dialog == State::Unknown || dialog == State::Applies;
     if (GameConfig::Instance()->Menus.GDPR.IsGDPRRequired && !consent && dialogMayApply) {
-        if (IMenuScreens* screens = IMenuScreens::Registered()) screens->OpenMenuScreen(Screen_GDPR::k_ScreenName);
+        if (IMenuScreens* screens = IMenuScreens::Registered()) screens->OpenMenuScreen("Screen_GDPR");
     }
 
     if (m_MAXBanner) m_MAXBanner->Initialize();

@@ -14,21 +14,26 @@
 // and the time-out comes first initialises the mediation, once, and only while the remote
 // master switch is on.
 //
-// Trace: `ad.refused {kind, placement, reason}` for a request turned down, `ad.requested
-// {kind, placement}` for one handed to the adapter, and from the global records `ad.opened`,
-// `ad.shown`, `ad.closed {placement, rewarded}`, `ad.rewarded`, `ad.failed {kind, placement,
-// code, description}`, `ad.banner_shown`, `ad.banner_hidden`; `ad.init_started`,
-// `ad.initialized`; `ad.interstitial_pending`. Main thread only.
+// Trace: `ad.refused {kind, placement, reason}` for a request turned down (reason: the result
+// code's name, or InterstitialIsDisabledByRemoteSettings, BannerIsDisabledByRemoteSettings,
+// InterstitialIsNotAvailable), `ad.requested {kind, placement, dummy}` for one handed to the
+// adapter, and from the global records `ad.opened`, `ad.shown`, `ad.rewarded` {kind,
+// placement}, `ad.closed {kind, placement, rewarded}`, `ad.failed {kind, placement, code,
+// description}`, `ad.banner_shown`, `ad.banner_hidden` {placement}; `ad.init_started`,
+// `ad.initialized`; `ad.interstitial_pending {type, reason}`. Kind is "banner",
+// "interstitial" or "rewarded". Main thread only.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/ad_events.h"
 #include "ads/ads_types.h"
 #include "ads/interstitial_handler.h"
 #include "ads/mediation_network.h"
 #include "engine/core/static_state.h"
+#include "framework/ads_level_hooks.h"
 #include "framework/execution_order.h"
 #include "framework/singleton.h"
 
@@ -38,7 +43,7 @@ namespace QuorvGamesSDKSlim::Ads {
 
 class AdsInterstitialPreview;  // the count-down shown before an interstitial (ad presentation)
 
-class AdsManagerBase : public Singleton<::AdsManager> {
+class AdsManagerBase : public Singleton<::AdsManager>, public IAdsLevelHooks {
 public:
     int ExecutionOrder() const override { return eExecutionOrderBase::AdsManager; }
 
@@ -102,9 +107,9 @@ public:
     // Hooks ----------------------------------------------------------------------------------
     // Called by the game loop: a level loaded (at start and at every reset), completed, failed
     // for good.
-    virtual void LevelLoaded();
-    virtual void LevelCompleted();
-    virtual void LevelFailed();
+    void LevelLoaded() override;
+    void LevelCompleted() override;
+    void LevelFailed() override;
     void OnFirebaseRemotConfigUpdated(bool i_UpdateResult);
 
     // Development operations (debug controls) ------------------------------------------------
@@ -142,8 +147,13 @@ private:
     void onBannerShown(const std::string& placement);
     void onBannerHidden(const std::string& placement);
     void SubscribeGlobalListeners();
+    void UnsubscribeGlobalListeners();
+    // The bound adapter, or nullptr when none is bound or the engine object it is has been
+    // destroyed since it was bound.
+    IMediationNetwork* Adapter() const;
+    bool UseDummyAds() const;
 
-    std::unique_ptr<InterstitialHandler> m_InterstitialHandler;
+    std::unique_ptr<InterstitialHandler> m_InterstitialHandler = std::make_unique<InterstitialHandler>(*this);
     BannerEvents m_BannerEvents;
     InterstitialEvents m_InterstitialEvents;
     RewardVideoEvents m_RewardVideoEvents;
@@ -154,6 +164,13 @@ private:
     bool m_isRewardVideoShownOnThisLevel = false;
     AdActionToken m_launchInterstitialToken = 0;
     hex::ScopedSubscription m_remoteConfigUpdated;
+    hex::ScopedSubscription m_availabilityNoop;
+    // Removes what this manager added to the global records (they outlive it).
+    std::vector<std::function<void()>> m_globalListenerRemovals;
+    // What m_IMediationNetwork was when last checked, and its engine object when it is one.
+    mutable IMediationNetwork* m_checkedAdapter = nullptr;
+    mutable hex::Ref<hex::Object> m_adapterObject;
+    mutable bool m_adapterIsObject = false;
 };
 
 }  // namespace QuorvGamesSDKSlim::Ads

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "ads/ads_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/core/trace.h"
 
@@ -33,18 +34,31 @@ StandInVideo& Video() {
     return runtime.AddService<StandInVideo>();
 }
 
-hex::StaticEvent<bool> s_availabilityChange{"OnRewardVideoAvailabilityChange"};
+// The scene's ads manager: the registered one, else one found (its Awake may not have run
+// yet, its object may be inactive); nullptr without a running runtime or a manager.
+AdsManager* FindManager() {
+    if (!hex::Runtime::TryCurrent()) return nullptr;
+    if (!AdsManager::IsInstanceNull()) return &AdsManager::Instance();
+    return hex::FindObjectOfType<AdsManager>(/*includeInactive=*/true);
+}
 
 }  // namespace
 
+// A test that drives the stand-in video gets it, in a scene with a manager too.
 bool IsRewardVideoLoaded() {
-    const StandInVideo* video = FindVideo();
-    return video && video->loaded;
+    if (const StandInVideo* video = FindVideo()) return video->loaded;
+    const AdsManager* manager = FindManager();
+    return manager && manager->IsRewardVideoLoaded();
 }
 
 eRewardVideoCallResult ShowRewardVideo(std::function<void()> i_CloseWithSuccessCallback,
                                        std::function<void()> i_CloseWithFailCallback,
                                        const std::string& i_PlacementID) {
+    AdsManager* manager = FindVideo() ? nullptr : FindManager();
+    if (manager) {
+        return manager->ShowRewardVideo(std::move(i_CloseWithSuccessCallback), std::move(i_CloseWithFailCallback),
+                                        i_PlacementID);
+    }
     StandInVideo* video = FindVideo();
     const bool canShow = video && video->loaded && !video->pending;
     const eRewardVideoCallResult result =
@@ -59,13 +73,15 @@ eRewardVideoCallResult ShowRewardVideo(std::function<void()> i_CloseWithSuccessC
     return result;
 }
 
-hex::StaticEvent<bool>& OnRewardVideoAvailabilityChange() { return s_availabilityChange; }
+hex::StaticEvent<bool>& OnRewardVideoAvailabilityChange() {
+    return Ads::AdsManagerBase::OnRewardVideoAvailabilityChange;
+}
 
 void TestHook::SetLoaded(bool loaded) {
     StandInVideo& video = Video();
     if (video.loaded == loaded) return;
     video.loaded = loaded;
-    s_availabilityChange.Raise(loaded);
+    OnRewardVideoAvailabilityChange().Raise(loaded);
 }
 
 bool TestHook::HasPendingRequest() {

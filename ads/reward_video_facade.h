@@ -1,9 +1,10 @@
 #pragma once
-// The rewarded-video calls that buttons and panels make on the ads facade. Until the ads
-// manager exists no video is ever loaded: IsRewardVideoLoaded is false, ShowRewardVideo answers
+// The rewarded-video calls that buttons and panels make. With an ads manager in the scene they
+// are the manager's (AdsManagerBase): its gates, its result codes, its availability poll. Without
+// one no video is ever loaded: IsRewardVideoLoaded is false, ShowRewardVideo answers
 // RewardVideoIsNotAvailable at once (traced as `ads.reward_video_requested {placement,
-// result}`) and calls neither handler, and OnRewardVideoAvailabilityChange is never raised.
-// The ads manager takes these calls over behind the same names.
+// result}`; the manager traces its own `ad.*` lines instead) and calls neither handler, and
+// the availability event is raised only by the test seam below.
 
 #include <functional>
 #include <string>
@@ -21,12 +22,14 @@ eRewardVideoCallResult ShowRewardVideo(std::function<void()> i_CloseWithSuccessC
                                        std::function<void()> i_CloseWithFailCallback,
                                        const std::string& i_PlacementID);
 
-// Raised with the new availability whenever it changes.
+// Raised with the new availability whenever it changes: the manager's
+// AdsManagerBase::OnRewardVideoAvailabilityChange, with or without a manager.
 hex::StaticEvent<bool>& OnRewardVideoAvailabilityChange();
 
 // TEST SEAM, not for game code: a stand-in video that tests drive, so the buttons and panels
-// that request videos can be exercised before the ads manager exists (which replaces it).
-// Its state belongs to the running runtime, so every runtime starts with no video loaded and
+// that request videos can be exercised without driving a real video. Once a test has loaded or
+// unloaded it (SetLoaded), the calls above answer from it even when the scene has an ads
+// manager. Its state belongs to the running runtime, so every runtime starts with no video loaded and
 // no request pending. While a video is loaded, ShowRewardVideo answers Success and keeps the
 // request until Finish; a second request while one is pending answers
 // RewardVideoIsNotAvailable (one video plays at a time). Main thread only.

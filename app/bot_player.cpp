@@ -45,7 +45,7 @@ std::optional<glm::vec2> BotPlayer::OnScreen(const Gesture::Point& point) {
 void BotPlayer::Frame() {
     if (!m_gesture) {
         m_reader.Read(m_view);
-        m_gesture = m_bot->Decide(m_view, hex::Time::timeAsDouble());
+        m_gesture = m_bot->Decide(m_view, hex::Runtime::Current().time().unscaledTime);
         m_next = 0;
         if (!m_gesture || m_gesture->points.empty()) {
             m_gesture.reset();

@@ -101,7 +101,7 @@ protected:
     }
 
 private:
-    static constexpr double k_minPause = 4.0, k_maxPause = 16.0;  // [s] game time
+    static constexpr double k_minPause = 4.0, k_maxPause = 16.0;  // [s]
     std::optional<double> m_nextLine;
 };
 

@@ -13,7 +13,7 @@
 // button plays the level again; a welcome screen's start button starts the level. While a
 // level plays:
 //   idle    never draws.
-//   random  now and then (after a pause drawn from [4, 16) s of game time, anew after every
+//   random  now and then (after a pause drawn from [4, 16) s, anew after every
 //           line) draws a straight line from its group's centre to a random standing tile.
 //   smart   while the tutorial asks for a line ("Draw to move players"; again every
 //           k_TutorialRetry while the text stays, since a press while the tutorial hand draws
@@ -60,9 +60,9 @@ struct Gesture {
 
 class Bot {
 public:
-    static constexpr double k_TapRetry = 0.5;       // [s] game time
-    static constexpr double k_TutorialRetry = 1.0;  // [s] game time
-    static constexpr double k_ReadScreen = 1.0;     // [s] game time a screen is looked at before a tap
+    static constexpr double k_TapRetry = 0.5;       // [s]
+    static constexpr double k_TutorialRetry = 1.0;  // [s]
+    static constexpr double k_ReadScreen = 1.0;     // [s] a screen is looked at before a tap
     static constexpr double k_LookAround = 6.0;     // [s] on the first welcome screen and in the settings
 
     Bot(std::string name, std::uint64_t seed);
@@ -70,8 +70,9 @@ public:
 
     const std::string& Name() const { return m_name; }
 
-    // Asked once a frame while the finger is free, with the screen as drawn and the game
-    // time in seconds; returns the next gesture or nothing.
+    // Asked once a frame while the finger is free, with the screen as drawn and the time on
+    // the player's own clock in seconds (unscaled: it runs on while the game stands still
+    // under an ad); returns the next gesture or nothing.
     std::optional<Gesture> Decide(const ScreenView& view, double now);
 
 protected:

@@ -2,6 +2,9 @@
 
 #include "app/environment.h"
 #include "app/game_app.h"
+#include "ads/adapters/max_mediation.h"
+#include "ads/adapters/max_units.h"
+#include "ads/ads_manager.h"
 #include "app/round_game.h"
 #include "economy/shop_manager.h"
 #include "engine/audio/audio_mixer.h"
@@ -43,6 +46,18 @@ static void BuildSoundAndHaptics(hex::GameObject& registry, Managers& managers) 
     managers.HapticManager = &hex::GameObject::Create("HapticManager", &registry.transform()).AddComponent<HapticManager>();
 }
 
+// The ads manager with the adapter it binds: the MAX root and its three units below it.
+static void BuildAds(hex::GameObject& registry, Managers& managers) {
+    using namespace QuorvGamesSDKSlim::Ads;
+    hex::GameObject& ads = hex::GameObject::Create("AdsManager", &registry.transform());
+    hex::GameObject& max = hex::GameObject::Create("MAXMediation", &ads.transform());
+    max.AddComponent<MAXMediation>();
+    hex::GameObject::Create("MAXBanner", &max.transform()).AddComponent<MAXBanner>();
+    hex::GameObject::Create("MAXInterstitial", &max.transform()).AddComponent<MAXInterstitial>();
+    hex::GameObject::Create("MAXRewardVideo", &max.transform()).AddComponent<MAXRewardVideo>();
+    managers.Ads = &ads.AddComponent<AdsManager>();
+}
+
 // The game scene: the world (sky, sea, camera, sun), the registry object with its service
 // managers as children, the input and screen managers, the pools, the shop, the board with its
 // shape managers, the round game (stickmen, groups, the HUD) and the screens. Every component
@@ -57,6 +72,7 @@ void BuildGameScene(hex::Scene&) {
     GameManager& game = hex::GameObject::Create("GameManager", &registry.transform()).AddComponent<GameManager>();
     managers.Storage = &storage;
     managers.GameManager = &game;
+    BuildAds(registry, managers);
     managers.RemoteSettings =
         &hex::GameObject::Create("RemoteSettingsManager", &registry.transform()).AddComponent<RemoteSettingsManager>();
     BuildSoundAndHaptics(registry, managers);

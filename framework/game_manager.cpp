@@ -7,6 +7,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
 #include "engine/tween/tweens.h"
+#include "framework/ads_level_hooks.h"
 #include "framework/game_config.h"
 #include "framework/managers.h"
 #include "framework/menu_screens.h"
@@ -28,6 +29,8 @@ QuorvGamesSDKSlim::RemoteSettings::FirebaseRemoteConfigBase::FirebaseIntValue& M
 }
 
 StorageManager* Storage() { return ::Managers::Instance().Storage.Get(); }
+// The ads facade is told of every level step; a scene without one (tests of the loop) has no ads.
+IAdsLevelHooks* Ads() { return IAdsLevelHooks::Registered(); }
 
 }  // namespace
 
@@ -83,7 +86,10 @@ void GameManagerBase::KillAllTweensWithExclusionsList() {
     hex::Tweens::KillAllExcept(TweenIDsBase::IdsToExcludeFromGameReset());
 }
 
-void GameManagerBase::LevelLoaded() { OnLevelLoaded.Raise(); }
+void GameManagerBase::LevelLoaded() {
+    if (IAdsLevelHooks* ads = Ads()) ads->LevelLoaded();
+    OnLevelLoaded.Raise();
+}
 
 void GameManagerBase::StartGame() { LevelStarted(); }
 
@@ -109,6 +115,7 @@ void GameManagerBase::LevelFailed() {
 void GameManagerBase::LevelFailedNoContinue() {
     SetGameState(eGameState::GameOver);
     if (StorageManager* storage = Storage()) storage->SetGameOverSessionAttempts(storage->GameOverSessionAttempts() + 1);
+    if (IAdsLevelHooks* ads = Ads()) ads->LevelFailed();
     OnLevelFailedNoContinue.Raise();
     // After the handlers, which save the level's outcome; runs off the main thread.
     hex::Prefs::Sync(hex::SyncPoint::LevelEnd);
@@ -123,6 +130,7 @@ void GameManagerBase::LevelContinue() {
 void GameManagerBase::LevelCompleted() {
     SetGameState(eGameState::Finished);
     if (StorageManager* storage = Storage()) storage->SetGameWonSessionAttempts(storage->GameWonSessionAttempts() + 1);
+    if (IAdsLevelHooks* ads = Ads()) ads->LevelCompleted();
     OnLevelCompleted.Raise();
     hex::Prefs::Sync(hex::SyncPoint::LevelEnd);
 }

@@ -11,9 +11,41 @@
 #include "framework/singleton.h"
 
 namespace QuorvGamesSDKSlim {
-struct GameSettingsAdsMediation {};
+
+// The ad units of one platform. Values are the publisher's configuration; an unset one
+// reads as the placeholder.
+struct MAXAdUnitIds {
+    static constexpr const char* k_PleaseSet = "[Please Set]";
+    std::string BannerAdUnitId = k_PleaseSet;
+    std::string InterstitialAdUnitId = k_PleaseSet;
+    std::string RewardedAdUnitId = k_PleaseSet;
+};
+
+// The ad mediation SDK's key and its ad units, one set per platform.
+struct MAXSettings {
+    std::string SdkKey = MAXAdUnitIds::k_PleaseSet;
+    MAXAdUnitIds Android;
+    MAXAdUnitIds IOS;
+
+    // The set of the running platform: Android's on Android, iOS's everywhere else (so the
+    // desktop builds use the iOS set).
+    const MAXAdUnitIds& AdUnits() const { return AdUnitsFor(IsAndroid()); }
+    const MAXAdUnitIds& AdUnitsFor(bool i_IsAndroid) const { return i_IsAndroid ? Android : IOS; }
+    static constexpr bool IsAndroid() {
+#if defined(__ANDROID__)
+        return true;
+#else
+        return false;
+#endif
+    }
+};
+
+struct GameSettingsAdsMediation {
+    MAXSettings MAX;
+};
 struct GameSettingsAnalytics {};
 struct GameSettingsRateUs {};
+
 }  // namespace QuorvGamesSDKSlim
 
 class GameSettings final : public QuorvGamesSDKSlim::SingletonConfigAsset<GameSettings> {

@@ -10,21 +10,15 @@
 
 #include <string>
 
-namespace hex {
-class Component;
-}
+#include "framework/registered_interface.h"
 
 namespace QuorvGamesSDKSlim {
 
-class IMenuScreens {
+// Registered() / Register(screens, owner) come from RegisteredInterface.
+class IMenuScreens : public RegisteredInterface<IMenuScreens> {
 public:
     virtual void OpenMenuScreen(const std::string& i_MenuScreen) = 0;
     virtual bool IsScreenOpened(const std::string& i_MenuScreen) const = 0;
-
-    // The registered screens, or nullptr.
-    static IMenuScreens* Registered();
-    // Registers `screens`, which lives as long as `owner` (the screen manager itself).
-    static void Register(IMenuScreens& screens, hex::Component& owner);
 
 protected:
     IMenuScreens() = default;

@@ -38,7 +38,9 @@ void StorageManagerBase::OnAwakeEvent() {
 int StorageManagerBase::GameLaunchCount() const { return GetInt(k_GameLaunchCount, 0); }
 void StorageManagerBase::SetGameLaunchCount(int v) { SetInt(k_GameLaunchCount, v); }
 bool StorageManagerBase::IsGDPRConsentGiven() const { return GetBool(k_IsGDPRConsentGiven, false); }
-void StorageManagerBase::SetIsGDPRConsentGiven(bool v) { SetBool(k_IsGDPRConsentGiven, v); }
+void StorageManagerBase::SetIsGDPRConsentGiven(bool v) {
+    if (hex::Prefs::SetInt(k_IsGDPRConsentGiven, v ? 1 : 0)) OnGDPRConsentStored.Raise(v);
+}
 int StorageManagerBase::CurrentLevelAttempts() const { return GetInt(k_CurrentLevelAttempts, 0); }
 void StorageManagerBase::SetCurrentLevelAttempts(int v) { SetInt(k_CurrentLevelAttempts, v); }
 int StorageManagerBase::TotalAttempts() const { return GetInt(k_TotalAttempts, 0); }

@@ -79,6 +79,8 @@ public:
     int InterstitialCoolDownCounter = 0;
 
     static inline hex::StaticEvent<int> OnCoinsAmountChanged{"OnCoinsAmountChanged"};
+    // The player's consent choice was stored (the consent screen's Accept stores true).
+    static inline hex::StaticEvent<bool> OnGDPRConsentStored{"OnGDPRConsentStored"};
     static inline hex::StaticEvent<Collectable::eCollectableType, int, int> OnCollectableAmountChanged{
         "OnCollectableAmountChanged"};
 

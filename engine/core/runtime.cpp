@@ -166,7 +166,7 @@ void Runtime::Tick(float unscaledDelta) {
     unscaledDelta = std::max(0.0f, unscaledDelta);
     ++t.frameCount;
     t.unscaledDeltaTime = unscaledDelta;
-    t.deltaTime = std::min(unscaledDelta, t.maximumDeltaTime) * t.timeScale;
+    t.deltaTime = m_gameTimeFrozen ? 0.0f : std::min(unscaledDelta, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
     t.unscaledTime += unscaledDelta;
     t.realtime = m_realtimeSource ? m_realtimeSource() : t.realtime + unscaledDelta;

@@ -103,6 +103,10 @@ public:
     // Overrides the real-time clock (windowed runs); headless runs keep the simulated one,
     // which advances by each frame's unscaled delta.
     void SetRealtimeSource(std::function<double()> source) { m_realtimeSource = std::move(source); }
+    // A frozen runtime's frames advance real and unscaled time only: game time, fixed steps
+    // and everything on them stand still (a paused application).
+    void SetGameTimeFrozen(bool frozen) { m_gameTimeFrozen = frozen; }
+    bool gameTimeFrozen() const { return m_gameTimeFrozen; }
     bool InFrame() const { return m_inFrame; }
 
     TimeState& time() { return m_time; }
@@ -215,6 +219,7 @@ private:
     std::uint64_t m_changeEpoch = 1;
     int m_constructionDepth = 0;
     bool m_inFrame = false;
+    bool m_gameTimeFrozen = false;
 
     Event<Object&> m_objectDestroyed;
 };

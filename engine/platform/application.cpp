@@ -1,5 +1,7 @@
 #include "engine/platform/application.h"
 
+#include <algorithm>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -79,9 +81,14 @@ void Application::Quit() { Get().m_quitRequested = true; }
 bool Application::isQuitRequested() { return Get().m_quitRequested; }
 bool Application::isPaused() { return Get().m_paused; }
 
-void Application::SetPaused(bool paused) {
+void Application::HoldPause(std::string_view holder, bool held) {
+    const auto it = std::find(m_pauseHolders.begin(), m_pauseHolders.end(), holder);
+    if (held && it == m_pauseHolders.end()) m_pauseHolders.emplace_back(holder);
+    if (!held && it != m_pauseHolders.end()) m_pauseHolders.erase(it);
+    const bool paused = !m_pauseHolders.empty();
     if (m_paused == paused) return;
     m_paused = paused;
+    m_runtime.SetGameTimeFrozen(paused);
     m_runtime.BroadcastApplicationPause(paused);
     pauseChanged.Raise(paused);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/runtime.h"
@@ -45,11 +46,15 @@ public:
     static void Quit();
     static bool isQuitRequested();
 
-    // Focus and pause: a paused application (minimised, in the background) tells every
-    // awake behaviour through OnApplicationPause, and this event.
+    // Focus and pause: a paused application (minimised, in the background, under an ad that
+    // took the screen) tells every awake behaviour through OnApplicationPause, and this
+    // event, and its game time stands still until it resumes (frames and real time go on).
+    // It is paused while any holder holds it: the window (SetPaused: focus lost or
+    // minimised) or another part of the program (HoldPause, by name).
     static bool isPaused();
     Event<bool> pauseChanged{"app.pause"};
-    void SetPaused(bool paused);
+    void SetPaused(bool paused) { HoldPause("window", paused); }
+    void HoldPause(std::string_view holder, bool held);
     // Sends OnApplicationQuit to every behaviour, then raises `quitting` (once).
     void NotifyQuit();
     // For engine services that must finish something before the process ends (the store's
@@ -65,6 +70,7 @@ private:
     bool m_headless;
     bool m_quitRequested = false;
     bool m_paused = false;
+    std::vector<std::string> m_pauseHolders;
     bool m_quitNotified = false;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/sdk/ad_sdk_service.h"
 
+#include "engine/platform/application.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -8,6 +10,7 @@
 #include "engine/core/phase_order.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
+#include "engine/platform/application.h"
 #include "engine/sdk/ad_sdk_overlay.h"
 
 namespace hex {
@@ -136,7 +139,16 @@ AdSdkService::AdSdkService(Runtime& runtime, const AdSdkSettings& settings)
     m_hook = runtime.AddHook(Phase::FrameStart, phase_order::k_adSdk, [this] { FrameStart(); });
 }
 
-AdSdkService::~AdSdkService() { m_runtime.RemoveHook(m_hook); }
+AdSdkService::~AdSdkService() {
+    m_runtime.RemoveHook(m_hook);
+    if (m_showing) HoldApplicationPause(false);
+}
+
+// A full-screen ad takes the phone's screen from the game, which the system pauses until the
+// ad is dismissed: game time stands still under it, the ad's own countdown runs on real time.
+void AdSdkService::HoldApplicationPause(bool held) {
+    if (Application* app = m_runtime.FindService<Application>()) app->HoldPause("full-screen ad", held);
+}
 
 AdSdkService* AdSdkService::Find() {
     Runtime* runtime = Runtime::TryCurrent();
@@ -318,6 +330,7 @@ void AdSdkService::Show(AdSdkAdKind kind, const std::string& adUnit, const std::
         } else {
             const double seconds = kind == AdSdkAdKind::Rewarded ? m_settings.rewardedSeconds : m_settings.interstitialSeconds;
             m_showing = FullScreenAd{kind, adUnit, placement, Now(), seconds};
+            HoldApplicationPause(true);
             p.callback = DisplayedCallback(kind);
         }
     }
@@ -350,6 +363,7 @@ void AdSdkService::CloseFromButton() {
 void AdSdkService::Close(bool early, const char* reason) {
     const FullScreenAd ad = *m_showing;
     m_showing.reset();
+    HoldApplicationPause(false);
     const bool rewarded = ad.kind == AdSdkAdKind::Rewarded && !early;
     if (Trace::IsOn()) {
         TraceLine line = Trace::Line("adsdk.close");

@@ -156,6 +156,7 @@ private:
     // A chance in [0, 1) from the SDK's own stream.
     double Draw();
     double Now() const;
+    void HoldApplicationPause(bool held);
     Banner* FindBanner(const std::string& adUnit, const char* call);
     void Close(bool early, const char* reason);
     void CloseFromButton();

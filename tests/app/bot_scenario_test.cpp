@@ -30,15 +30,9 @@ namespace hexdrop {
 namespace {
 
 using testing::ProcessResult;
+using testing::ReadTrace;
 using testing::RunHexdrop;
 using testing::Sqlite;
-
-std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<nlohmann::json> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
 
 // One level of a run as the trace tells it.
 struct TracedLevel {

@@ -25,6 +25,7 @@ namespace {
 
 using testing::Parse;
 using testing::ProcessResult;
+using testing::ReadTrace;
 using testing::RunHexdrop;
 using testing::Sqlite;
 
@@ -152,13 +153,6 @@ TEST_F(CommandRunTest, HeadlessRunWritesATraceAndTheStore) {
     }
 }
 
-std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<nlohmann::json> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
-
 TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaunches) {
     const auto trace = dir / "t.jsonl";
     const auto data = dir / "D";
@@ -176,7 +170,7 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
         }
         if (lines[i]["event"] == "OnLevelLoaded" && levelLoaded++ == 0) firstLoaded = i;
     }
-    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "InputManager", "GameManager",
+    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "AdsManager", "InputManager", "GameManager",
                                             "QuorvGamesSDKSlim::MenuManagerV1::MenuManagerBase", "SoundManager",
                                             "Managers", "RemoteSettingsManager",
                                             "QuorvGamesSDKSlim::Shop::ShopManager", "ThemeManager",

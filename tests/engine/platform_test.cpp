@@ -37,6 +37,31 @@ protected:
     Engine engine{Config()};
 };
 
+// A paused application's game time stands still while frames and real time go on; it stays
+// paused until every holder (the window, an ad that took the screen) has let go.
+TEST_F(PlatformTest, APausedApplicationsGameTimeStandsStillUntilEveryHolderLetsGo) {
+    Application& app = Application::Get();
+    std::vector<bool> told;
+    const auto listening = app.pauseChanged.AddScoped([&told](bool paused) { told.push_back(paused); });
+    engine.Step();
+    const double time = Time::timeAsDouble(), unscaled = Time::unscaledTime();
+    app.HoldPause("full-screen ad", true);
+    app.SetPaused(true);  // the window loses the focus as well
+    for (int i = 0; i < 30; ++i) engine.Step();
+    EXPECT_EQ(Time::timeAsDouble(), time);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_GT(Time::unscaledTime(), unscaled + 0.4);
+    app.SetPaused(false);
+    engine.Step();
+    EXPECT_TRUE(Application::isPaused()) << "the ad still holds it";
+    EXPECT_EQ(Time::timeAsDouble(), time);
+    app.HoldPause("full-screen ad", false);
+    engine.Step();
+    EXPECT_FALSE(Application::isPaused());
+    EXPECT_GT(Time::timeAsDouble(), time);
+    EXPECT_EQ(told, (std::vector<bool>{true, false})) << "one pause, one resume";
+}
+
 TEST_F(PlatformTest, EveryPressAndReleaseIsVisibleForAFrame) {
     // A tap queued in one go: press in the first frame, release in the next.
     Input::InjectPointerDown({10, 20});

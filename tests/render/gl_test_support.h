@@ -6,17 +6,23 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
+#include "engine/core/game_object.h"
 #include "engine/engine.h"
 #include "engine/platform/window.h"
 #include "engine/render/color.h"
 #include "engine/render/gl/gl_render_backend.h"
+#include "engine/ui/rect_transform.h"
 
 namespace hex::testing {
 
@@ -85,12 +91,45 @@ protected:
         EXPECT_TRUE(renderer->ReadPixels(image.pixels, image.width, image.height));
         return image;
     }
+    // With HEXDROP_SAVE_PICTURES=<folder>, writes the last frame there as `file`, to be looked at.
+    void SavePicture(const std::string& file) {
+        const char* folder = std::getenv("HEXDROP_SAVE_PICTURES");
+        if (!folder || !*folder) return;
+        std::string why;
+        EXPECT_TRUE(renderer->SaveScreenshot((std::filesystem::path(folder) / file).string(), &why)) << why;
+    }
 
     std::filesystem::path dataDir;
     std::unique_ptr<Engine> engine;
     Window* window = nullptr;
     GLRenderBackend* renderer = nullptr;
 };
+
+// The rect of the UI object at `path` (GameObject::Find), in pixels (origin bottom left): x, y,
+// width, height.
+inline glm::vec4 PixelRect(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    EXPECT_NE(go, nullptr) << path;
+    if (!go) return glm::vec4(0);
+    const auto c = static_cast<RectTransform&>(go->transform()).GetWorldCorners();
+    return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+}
+// The mean colour (0..255) of a small box at the fraction (fx, fy) of the rect.
+inline glm::vec3 Sample(const Image& image, const glm::vec4& rect, float fx, float fy) {
+    return image.Mean(static_cast<int>(rect.x + rect.z * fx), static_cast<int>(rect.y + rect.w * fy), 2);
+}
+// Pixels of the rect close to a colour (within `tolerance` per 0..255 channel).
+inline int CountNear(const Image& image, const glm::vec4& rect, const glm::vec4& color, float tolerance = 40) {
+    int n = 0;
+    for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.w); ++y) {
+        for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.z); ++x) {
+            const Color32 c = image.At(x, y);
+            const glm::vec3 d = glm::abs(glm::vec3(c.r, c.g, c.b) - glm::vec3(color) * 255.0f);
+            n += (d.r < tolerance && d.g < tolerance && d.b < tolerance) ? 1 : 0;
+        }
+    }
+    return n;
+}
 
 // The phone screens layouts are checked at (the same 9:16 portrait at three densities), as a
 // parameter of GL tests: INSTANTIATE_TEST_SUITE_P(Phones, MyTest, PhoneSizes(), PhoneSizeName).

@@ -28,7 +28,10 @@
 
 namespace {
 
+using hex::testing::CountNear;
 using hex::testing::Image;
+using hex::testing::PixelRect;
+using hex::testing::Sample;
 using QuorvGamesSDKSlim::MenuManagerV1::MenuManagerBase;
 
 
@@ -69,39 +72,10 @@ protected:
         Frames(4);
         Image image = Grab();
         if (!pictureName) return image;
-        if (const char* folder = std::getenv("HEXDROP_SAVE_PICTURES"); folder && *folder) {
-            const std::string file = std::string("screens_") + pictureName + "_" + std::to_string(Width()) + "x" +
-                                     std::to_string(Height()) + ".png";
-            std::string why;
-            EXPECT_TRUE(renderer->SaveScreenshot((std::filesystem::path(folder) / file).string(), &why)) << why;
-        }
+        SavePicture(std::string("screens_") + pictureName + "_" + std::to_string(Width()) + "x" + std::to_string(Height()) + ".png");
         return image;
     }
 
-    // The rect of the object at `path`, in pixels (origin bottom left): x, y, width, height.
-    static glm::vec4 PixelRect(const std::string& path) {
-        hex::GameObject* go = hex::GameObject::Find(path);
-        EXPECT_NE(go, nullptr) << path;
-        if (!go) return glm::vec4(0);
-        const auto c = static_cast<hex::RectTransform&>(go->transform()).GetWorldCorners();
-        return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
-    }
-    // The mean colour (0..255) of a small box at the fraction (fx, fy) of the rect.
-    static glm::vec3 Sample(const Image& image, const glm::vec4& rect, float fx, float fy) {
-        return image.Mean(static_cast<int>(rect.x + rect.z * fx), static_cast<int>(rect.y + rect.w * fy), 2);
-    }
-    // Pixels of the rect close to a colour (within `tolerance` per 0..255 channel).
-    static int CountNear(const Image& image, const glm::vec4& rect, const glm::vec4& color, float tolerance = 40) {
-        int n = 0;
-        for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.w); ++y) {
-            for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.z); ++x) {
-                const hex::Color32 c = image.At(x, y);
-                const glm::vec3 d = glm::abs(glm::vec3(c.r, c.g, c.b) - glm::vec3(color) * 255.0f);
-                n += (d.r < tolerance && d.g < tolerance && d.b < tolerance) ? 1 : 0;
-            }
-        }
-        return n;
-    }
     static void ExpectNear(const glm::vec3& seen, const glm::vec4& color, const char* what, float tolerance = 40) {
         const glm::vec3 d = glm::abs(seen - glm::vec3(color) * 255.0f);
         EXPECT_TRUE(d.r < tolerance && d.g < tolerance && d.b < tolerance)

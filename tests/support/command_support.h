@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/command_line.h"
 
 namespace hexdrop::testing {
@@ -49,6 +51,14 @@ inline ProcessResult RunHexdrop(const std::vector<std::string>& args, const std:
 }
 
 // What the sqlite3 shell prints for `query` on the database file `db` (one row a line).
+// The lines of a trace file written by a run (one JSON object a line).
+inline std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
 inline std::string Sqlite(const std::filesystem::path& db, const std::string& query) {
     const std::string command = "sqlite3 '" + db.string() + "' \"" + query + "\"";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);

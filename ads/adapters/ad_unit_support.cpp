@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/ads_manager.h"
+#include "ads/main_thread_dispatcher_component.h"
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
 #include "engine/core/trace.h"
@@ -15,10 +16,7 @@ MainThreadGate::MainThreadGate(hex::MainThreadDispatcher& dispatcher, hex::Compo
     : m_dispatcher(dispatcher), m_owner(owner) {}
 
 std::shared_ptr<MainThreadGate> MainThreadGate::For(hex::Component& owner) {
-    hex::Runtime& runtime = hex::Runtime::Current();
-    hex::MainThreadDispatcher* dispatcher = runtime.FindService<hex::MainThreadDispatcher>();
-    if (!dispatcher) dispatcher = &runtime.AddService<hex::MainThreadDispatcher>(runtime);
-    return std::make_shared<MainThreadGate>(*dispatcher, owner);
+    return std::make_shared<MainThreadGate>(MainThreadDispatcherComponent::EnsureDispatcher(), owner);
 }
 
 void MainThreadGate::Post(std::function<void()> work, float delaySeconds) const {

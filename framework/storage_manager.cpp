@@ -1,6 +1,7 @@
 #include "framework/storage_manager.h"
 
 #include "engine/core/time.h"
+#include "engine/core/trace.h"
 #include "engine/platform/prefs.h"
 #include "framework/game_config.h"
 
@@ -20,6 +21,7 @@ constexpr std::string_view k_IsMusicMuted = "IsMusicMuted";
 constexpr std::string_view k_IsVibrationOn = "IsVibrationOn";
 constexpr std::string_view k_TotalVideosWatched = "TotalVideosWatched";
 constexpr std::string_view k_TotalInterstitialsWatched = "TotalInterstitialsWatched";
+constexpr std::string_view k_OwedPrefix = "Owed.";
 
 // A write that fails is reported by the store itself (on stderr even with logging off) and
 // leaves the old value readable; the setters below raise their events only for stored values.
@@ -28,11 +30,25 @@ bool SetInt(std::string_view key, int v) { return hex::Prefs::SetInt(key, v); }
 bool GetBool(std::string_view key, bool fallback) { return hex::Prefs::GetInt(key, fallback ? 1 : 0) == 1; }
 void SetBool(std::string_view key, bool v) { hex::Prefs::SetInt(key, v ? 1 : 0); }
 
+bool UsesCollectables() { return GameConfig::Instance()->HUD.IsUseCollectables; }
+
+std::string OwedKey(std::string_view destination) { return std::string(k_OwedPrefix).append(destination); }
+
 }  // namespace
 
 void StorageManagerBase::OnAwakeEvent() {
     Singleton::OnAwakeEvent();
     SetGameLaunchCount(GameLaunchCount() + 1);
+    // A process that was killed with coins in the air owes them to the player.
+    const int coinOwed = OwedCollectable(Collectable::eCollectableType::Coin);
+    const int legacyOwed = GetInt(OwedKey(k_CoinsAmount), 0);
+    PayAllOwed();
+    if (hex::Trace::IsOn()) {
+        if (coinOwed != 0) hex::Trace::Line("coins.recovered").Field("amount", coinOwed).Field("destination", "Coin");
+        if (legacyOwed != 0) {
+            hex::Trace::Line("coins.recovered").Field("amount", legacyOwed).Field("destination", k_CoinsAmount);
+        }
+    }
 }
 
 int StorageManagerBase::GameLaunchCount() const { return GetInt(k_GameLaunchCount, 0); }
@@ -83,6 +99,69 @@ int StorageManagerBase::GetCollectable(Collectable::eCollectableType type) const
 void StorageManagerBase::SetCollectable(Collectable::eCollectableType type, int amount) {
     const int old = GetCollectable(type);
     if (SetInt(Collectable::ToString(type), amount)) OnCollectableAmountChanged.Raise(type, amount - old, amount);
+}
+
+int StorageManagerBase::OwedCollectable(Collectable::eCollectableType type) const {
+    return GetInt(OwedKey(Collectable::ToString(type)), 0);
+}
+
+void StorageManagerBase::PromiseCollectable(Collectable::eCollectableType type, int amount, std::string_view reason) {
+    const std::string_view destination = Collectable::ToString(type);
+    SetInt(OwedKey(destination), OwedCollectable(type) + amount);
+    if (hex::Trace::IsOn()) {
+        hex::Trace::Line("coins.earned").Field("amount", amount).Field("reason", reason).Field("destination", destination);
+    }
+}
+
+void StorageManagerBase::PayOwedCollectable(Collectable::eCollectableType type, int add) {
+    const int old = GetCollectable(type);
+    const int amount = old + add;
+    hex::Prefs::Batch payment;
+    payment.SetInt(Collectable::ToString(type), amount).SetInt(OwedKey(Collectable::ToString(type)), OwedCollectable(type) - add);
+    if (!payment.Commit()) return;
+    OnCollectableAmountChanged.Raise(type, add, amount);
+    if (type == Collectable::eCollectableType::Coin) OnCoinsAmountChanged.Raise(amount);
+}
+
+int StorageManagerBase::OwedCoins() const {
+    if (UsesCollectables()) return OwedCollectable(Collectable::eCollectableType::Coin);
+    return GetInt(OwedKey(k_CoinsAmount), 0);
+}
+
+void StorageManagerBase::PromiseCoins(int amount, std::string_view reason) {
+    if (UsesCollectables()) {
+        PromiseCollectable(Collectable::eCollectableType::Coin, amount, reason);
+        return;
+    }
+    SetInt(OwedKey(k_CoinsAmount), OwedCoins() + amount);
+    if (hex::Trace::IsOn()) {
+        hex::Trace::Line("coins.earned").Field("amount", amount).Field("reason", reason).Field("destination", k_CoinsAmount);
+    }
+}
+
+void StorageManagerBase::PayOwedCoins(int add) {
+    if (UsesCollectables()) {
+        PayOwedCollectable(Collectable::eCollectableType::Coin, add);
+        return;
+    }
+    const int amount = GetInt(k_CoinsAmount, 0) + add;
+    hex::Prefs::Batch payment;
+    payment.SetInt(k_CoinsAmount, amount).SetInt(OwedKey(k_CoinsAmount), GetInt(OwedKey(k_CoinsAmount), 0) - add);
+    if (payment.Commit()) OnCoinsAmountChanged.Raise(amount);
+}
+
+void StorageManagerBase::PayAllOwed() {
+    // Each destination by its own key, whatever the mode: a mode changed between two runs
+    // still pays what the earlier one owed where it was meant to go.
+    if (const int owed = OwedCollectable(Collectable::eCollectableType::Coin); owed != 0) {
+        PayOwedCollectable(Collectable::eCollectableType::Coin, owed);
+    }
+    if (const int owed = GetInt(OwedKey(k_CoinsAmount), 0); owed != 0) {
+        const int amount = GetInt(k_CoinsAmount, 0) + owed;
+        hex::Prefs::Batch payment;
+        payment.SetInt(k_CoinsAmount, amount).SetInt(OwedKey(k_CoinsAmount), 0);
+        if (payment.Commit()) OnCoinsAmountChanged.Raise(amount);
+    }
 }
 
 void StorageManagerBase::ClearPlayerPrefs() { hex::Prefs::DeleteAll(); }

@@ -57,6 +57,24 @@ public:
         SetCollectable(type, GetCollectable(type) - sub);
     }
 
+    // Coins in the air. A flight promises its whole amount before its first icon leaves and
+    // pays each icon's share as it lands; what is promised and not yet paid is "owed" and kept
+    // in the store per destination ("Owed.Coin" for the collectable, "Owed.CoinsAmount" for the
+    // legacy value), so a process killed mid-flight pays it at its next start (PayAllOwed, at
+    // wake). A payment adds to the amount and takes off the owed value in one store commit: a
+    // kill between the two can neither lose nor double coins. Payments raise the same events as
+    // SetCollectable / SetCoinsAmount. The coins destination follows the coin mode, as
+    // CoinsAmount does. Trace: "coins.earned" {amount, reason, destination} per promise,
+    // "coins.recovered" {amount, destination} per owed amount paid at wake.
+    int OwedCollectable(Collectable::eCollectableType type) const;
+    void PromiseCollectable(Collectable::eCollectableType type, int amount, std::string_view reason);
+    void PayOwedCollectable(Collectable::eCollectableType type, int add);
+    int OwedCoins() const;
+    void PromiseCoins(int amount, std::string_view reason);
+    void PayOwedCoins(int add);
+    // Pays everything owed at once (a flight that cannot land any more).
+    void PayAllOwed();
+
     // Deletes every entry of the store (debug tools).
     void ClearPlayerPrefs();
 

@@ -190,6 +190,8 @@ void ReadAsset(hex::AssetReader& r, MenuVariablesEditor& m) {
     r.Field("ExtendedButtonPunchScaleEaseOut", m.ExtendedButtonPunchScaleEaseOut);
     r.Field("TimeToAllowRevive", m.TimeToAllowRevive).Field("GDPR", m.GDPR);
     r.Field("ScreenFadeInDuration", m.ScreenFadeInDuration).Field("ScreenFadeOutDuration", m.ScreenFadeOutDuration);
+    r.Field("ClaimMultiplierAngles", m.ClaimMultiplierAngles).Field("ClaimNeedleSwingAngle", m.ClaimNeedleSwingAngle);
+    r.Field("LevelCompleteFillDuration", m.LevelCompleteFillDuration);
 }
 
 void ReadAsset(hex::AssetReader& r, CameraTest& c) { r.Field("Offset", c.Offset).Field("Rotation", c.Rotation); }

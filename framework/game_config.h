@@ -256,6 +256,13 @@ class MenuVariablesEditor : public MenuVariablesEditorBase {
 public:
     float ScreenFadeInDuration = 0.25f;
     float ScreenFadeOutDuration = 0.15f;
+    // The level-complete claim block: the multiplier sectors' borders (degrees of the needle's
+    // rotation about the screen axis, descending; sector i lies between entries i + 1 and i
+    // and pays x(i + 2)) and how far the needle swings to each side of upright (degrees).
+    std::vector<float> ClaimMultiplierAngles{75, 45, 15, -15, -45, -75};
+    float ClaimNeedleSwingAngle = 70;
+    // Seconds the level-complete screen takes to fill the next skin's picture.
+    float LevelCompleteFillDuration = 1;
 };
 
 class PlayerVariablesEditorBase {};

@@ -6,6 +6,7 @@
 
 #include "app/scenes.h"
 #include "engine/core/scene.h"
+#include "framework/game_config.h"
 #include "framework/game_manager.h"
 #include "framework/storage_manager.h"
 #include "engine/core/log.h"
@@ -92,6 +93,7 @@ TEST_F(StorageTest, SettingCoinsRaisesTheCollectableEventThenTheCoinEvent) {
     Storage().SubtractCollectable(eCollectableType::Coin, 200);  // no bound
     EXPECT_EQ(Storage().GetCollectable(eCollectableType::Coin), -50);
     // The plain coin amount (collectables off) raises the coin event alone.
+    GameConfig::Instance()->HUD.IsUseCollectables = false;
     events.clear();
     Storage().SetCoinsAmount(7);
     EXPECT_THAT(events, ElementsAre("coins 7"));
@@ -133,6 +135,7 @@ class StorageFailedWriteTest : public StorageTest, public ::testing::WithParamIn
 TEST_P(StorageFailedWriteTest, IsReportedOnStderrWithLoggingOffAndRaisesNoEvent) {
     Load();
     ASSERT_FALSE(hex::Log::IsEnabled()) << "the registry switches logging off when it wakes";
+    GameConfig::Instance()->HUD.IsUseCollectables = false;  // CoinsAmount as its own entry
     Storage().SetCollectable(eCollectableType::Coin, 5);
     Storage().SetCoinsAmount(5);
     int events = 0;

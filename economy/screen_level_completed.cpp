@@ -154,6 +154,8 @@ void LevelCompletedScreenBase::OnEnable() {
     ++m_opening;
     m_open = true;
     m_closing = false;
+    m_videoRequested = false;
+    m_payoutStarted = false;
     m_fillTween.Kill();
     m_closeDelay.Kill();
     m_fillProgression = 0;
@@ -315,17 +317,27 @@ void LevelCompletedScreenBase::PlayConfetti() {
 void LevelCompletedScreenBase::onRVButtonCallback(eRewardVideoCallResult i_Result) {
     // Only a video that starts holds the screen; a refused request leaves it as it was.
     if (i_Result != eRewardVideoCallResult::Success) return;
+    m_videoRequested = true;
     SetButtonsInteractivityOff(true);
 }
 
+// The claim block passes on the outcome of whichever video its button asked for, so an outcome
+// that arrives in an opening which asked for none (the video was asked for by an opening that
+// is over) is not this opening's, and neither is the completion of what it pays.
 void LevelCompletedScreenBase::onRVClaimSuccess() {
+    if (!m_videoRequested) return;
+    m_payoutStarted = true;
     ResetButtonsState();
     PlayConfetti();
 }
 
-void LevelCompletedScreenBase::onRVClaimFailed() { SetButtonsInteractivityOn(); }
+void LevelCompletedScreenBase::onRVClaimFailed() {
+    if (!m_videoRequested) return;
+    SetButtonsInteractivityOn();
+}
 
 void LevelCompletedScreenBase::OnNoThanksButtonClick() {
+    m_payoutStarted = true;
     ResetButtonsState();
     if (CollectableSender* sender = m_CoinSender.Get()) {
         sender->Send(ForOpening(&LevelCompletedScreenBase::onClaimFinished));
@@ -335,6 +347,7 @@ void LevelCompletedScreenBase::OnNoThanksButtonClick() {
 }
 
 void LevelCompletedScreenBase::getSkinSuccessCallback() {
+    m_payoutStarted = true;
     if (CollectableSender* sender = m_RewardCoinSender.Get()) {
         sender->Send(ForOpening(&LevelCompletedScreenBase::onClaimFinished));
     }
@@ -347,7 +360,7 @@ void LevelCompletedScreenBase::getSkinSuccessCallback() {
 void LevelCompletedScreenBase::loseSkinPressed() { CloseOnce(); }
 
 void LevelCompletedScreenBase::onClaimFinished() {
-    if (m_closing || m_closeDelay.IsActive()) return;
+    if (!m_payoutStarted || m_closing || m_closeDelay.IsActive()) return;
     const hex::Ref<LevelCompletedScreenBase> self(this);
     const unsigned opening = m_opening;
     m_closeDelay = hex::Tweens::DelayedCall(

@@ -28,7 +28,10 @@
 // One opening ends once. The handlers given to the buttons and senders carry the number of
 // the opening that gave them and act only while that opening is still open, and the screen
 // closes, and resets the game, at most once per opening: a video outcome or a flight that
-// completes after the screen has closed (or opened again) changes nothing. A close cut short
+// completes after the screen has closed (or opened again) changes nothing. The claim block
+// relays its video's outcome to whoever is subscribed when it comes, so the screen takes a
+// claim outcome only in an opening that started a video, and closes on a payout's completion
+// only in an opening that started that payout. A close cut short
 // while coins are still flying loses nothing: a sender that is disabled settles its send and
 // pays the rest at once (economy/collectable_sender.h).
 //
@@ -176,6 +179,8 @@ private:
     unsigned m_opening = 0;   // counts enablings
     bool m_open = false;      // the current opening is live (enabled, no close asked yet)
     bool m_closing = false;   // the current opening has asked for its close
+    bool m_videoRequested = false;  // the current opening has started a video
+    bool m_payoutStarted = false;   // the current opening has started paying its reward
     unsigned m_resetFor = 0;  // the opening whose close has reset the game
 };
 

@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "ads/reward_video_facade.h"
+#include "economy/button_claim_money_rv.h"
+#include "economy/collectable_container.h"
+#include "economy/collectable_manager.h"
+#include "economy/collectable_prefabs.h"
 #include "economy/level_completed_layout.h"
 #include "economy/screen_level_completed.h"
 #include "economy/shop_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -22,6 +27,7 @@
 #include "framework/game_config.h"
 #include "framework/game_manager.h"
 #include "framework/managers.h"
+#include "framework/pool_manager.h"
 #include "framework/storage_manager.h"
 #include "shop_test_support.h"
 #include "support/game_fixture.h"
@@ -29,9 +35,13 @@
 #include "ui/extended_button_rv.h"
 #include "ui/menu_manager.h"
 #include "ui/screen_layouts.h"
+#include "ui/ui_kit.h"
 
 namespace {
 
+using QuorvGamesSDKSlim::Collectable::CollectableManager;
+using QuorvGamesSDKSlim::Collectable::CollectableUpdater;
+using QuorvGamesSDKSlim::Collectable::eCollectableType;
 using QuorvGamesSDKSlim::GameManagerV1::eGameState;
 using QuorvGamesSDKSlim::GameManagerV1::GameManagerBase;
 using QuorvGamesSDKSlim::MenuManagerV1::MenuManagerBase;
@@ -41,6 +51,28 @@ namespace Video = QuorvGamesSDKSlim::RewardVideoFacade;
 
 constexpr const char* kScreen = "Screen_LevelCompleted";
 const std::string kRoot = "Screens/Screen_LevelCompleted/";
+
+// The coin counter the icons fly to (top right, on its own canvas), the pool of flying icons and
+// the collectables' manager pointing at the counter, as the game scene has them.
+void BuildCoinFlights() {
+    using UIKit::Place;
+    hex::GameObject::Create("PoolManager").AddComponent<PoolManager>();
+    QuorvGamesSDKSlim::PoolConfig icons;
+    icons.Template = QuorvGamesSDKSlim::Collectable::CollectableUIPrefab();
+    icons.InitialQuantity = 12;
+    if (!hex::Prefabs::Find(icons.Template.name())) hex::Prefabs::Register(icons.Template);
+    PoolManager::Instance().PoolItemsDefinition.Set(QuorvGamesSDKSlim::ePoolType::CollectableUI, icons);
+
+    hex::RectTransform& canvas = UIKit::AddPortraitCanvas("Counters", 10);
+    hex::RectTransform& counter = UIKit::AddRect("Coin Counter", canvas, Place::At({1, 1}, {-40, -60}, {260, 100}));
+    UIKit::AddLabel("Collectable Text", counter, Place::Stretch(), "0");
+    UIKit::AddIcon("Collectable Icon", counter, Place::At({0, 0.5f}, {0, 0}, {90, 90}), UIKit::Icon::Coin);
+    UIKit::AddRect("Collectable Move Target", counter, Place::At({0, 0.5f}, {0, 0}, {90, 90}));
+    CollectableUpdater& updater = counter.gameObject().AddComponent<CollectableUpdater>();
+    CollectableManager& manager = QuorvGamesSDKSlim::Collectable::BuildCollectableManager(canvas);
+    manager.SetRefs();
+    manager.m_DefaultCollectableTargetDictionary.Set(eCollectableType::Coin, &updater);
+}
 
 // The screen over the managers it talks to, a catalogue of skins at the given levels.
 class LevelCompletedScreenTest : public hex::testing::GameTest {
@@ -68,6 +100,7 @@ protected:
             managers.GameManager = &hex::GameObject::Create("GameManager", &registry.transform()).AddComponent<GameManager>();
             hex::GameObject::Create("MenuManager").AddComponent<MenuManager>();
             hex::GameObject::Create("ShopManager").AddComponent<ShopManager>();
+            BuildCoinFlights();
             hex::RectTransform& screens = BuildMenuScreens();
             BuildScreenLevelCompleted(screens);
             BuildScreenLevelCompletedReward(screens);
@@ -95,6 +128,8 @@ protected:
     static GameManager& Game() { return GameManager::Instance(); }
     static StorageManager& Storage() { return StorageManager::Instance(); }
     static MenuManagerBase& Menus() { return MenuManagerBase::Instance(); }
+    static QuorvGamesSDKSlim::UI::Button_ClaimMoney_RV_1& Claim() { return *Screen().m_ClaimRV; }
+    static int Coins() { return Storage().CoinsAmount(); }
     static Screen_LevelCompleted& Screen() { return *Menus().GetMenuScreen<Screen_LevelCompleted>(); }
     static bool Shown() { return Screen().gameObject().activeSelf(); }
     static std::string Percent() { return Screen().m_FillProgressionText->text(); }
@@ -219,6 +254,105 @@ TEST_F(LevelCompletedScreenTest, DecliningTheSkinPaysNothingAndStartsTheNextLeve
     EXPECT_EQ(Storage().CoinsAmount(), coins);
     EXPECT_EQ(resets, 1);
     EXPECT_FALSE(ShopManager::Instance().GetItems(eItemType::Skin)[1].IsUnlocked());
+}
+
+// The rows of the economy that pay, each traced with its reason and each closing the screen
+// once its coins have landed (0.5 s later) and starting the next level:
+// - No thanks pays 90;
+// - a claim after a watched video pays 90 x the multiplier of the sector under the needle
+//   when the player tapped (the needle swings on while the video plays);
+// - getting the won skin pays 180 and unlocks and selects it.
+TEST_F(LevelCompletedScreenTest, EachChoiceOfTheEconomyPaysItsCoinsOnceAndStartsTheNextLevel) {
+    Load();
+    Video::TestHook::SetLoaded(true);
+    struct Case {
+        const char* what;
+        int level;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"No thanks", 2, "level_complete"}, Case{"claim", 3, "level_complete_claim"},
+                          Case{"get the skin", 5, "level_complete_skin"}}) {
+        SCOPED_TRACE(c.what);
+        shoptest::TraceCapture trace;
+        const int before = Coins();
+        const int resetsBefore = resets;
+        Win(c.level, 2.5);
+        int expected = 0;
+        if (std::string(c.what) == "No thanks") {
+            ASSERT_TRUE(Tap("No Thanks Button"));
+            expected = 90;
+        } else if (std::string(c.what) == "claim") {
+            Seconds(0.3);  // the needle has swung into another sector
+            ASSERT_TRUE(Tap("Claim Button"));
+            const auto& needle = *Claim().m_RewardArrowTransform;
+            const int sector = Claim().SectorOfAngle(needle.localEulerAngles().z);
+            ASSERT_GE(sector, 0);
+            expected = 90 * (sector + 2);
+            Seconds(0.5);  // a video plays
+            Video::TestHook::Finish(/*watched=*/true);
+        } else {
+            ASSERT_EQ(Screen().Variant(), eLevelCompletedVariant::Complete);
+            ASSERT_TRUE(Tap("Get Skin Button"));
+            Video::TestHook::Finish(/*watched=*/true);
+            expected = 180;
+        }
+        Seconds(0.3);
+        EXPECT_TRUE(Shown()) << "the coins are still flying";
+        EXPECT_LT(Coins(), before + expected);
+        Seconds(3);
+        EXPECT_EQ(Coins(), before + expected);
+        EXPECT_FALSE(Shown());
+        EXPECT_EQ(resets, resetsBefore + 1);
+        EXPECT_EQ(Game().GameState(), eGameState::Idle);
+        const auto earned = trace.Events("coins.earned");
+        ASSERT_EQ(earned.size(), 1u);
+        EXPECT_EQ(earned[0]["reason"], c.reason);
+        EXPECT_EQ(earned[0]["amount"], expected);
+    }
+    const auto& won = ShopManager::Instance().GetItems(eItemType::Skin)[1];
+    EXPECT_TRUE(won.IsUnlocked());
+    EXPECT_TRUE(won.IsSelected());
+}
+
+// No thanks tapped, then the screen closed from outside while the coins fly: the 90 are paid
+// at once, never twice, and the game is reset once.
+TEST_F(LevelCompletedScreenTest, AClosedMidFlightStillPaysTheCoins) {
+    Load();
+    const int before = Coins();
+    Win(2, 2.5);
+    ASSERT_TRUE(Tap("No Thanks Button"));
+    Seconds(0.15);
+    ASSERT_LT(Coins(), before + 90) << "icons in the air";
+    Menus().CloseAll();
+    Seconds(0.3);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(Coins(), before + 90);
+    Seconds(3);
+    EXPECT_EQ(Coins(), before + 90);
+    EXPECT_EQ(resets, 1);
+}
+
+// A claim video still showing when the player takes No thanks (the buttons come back after
+// RV_ButtonBlockDuration): the screen closes and resets the game once, and the video's late
+// outcome neither closes it again nor touches the next opening.
+TEST_F(LevelCompletedScreenTest, ALateVideoOutcomeNeverEndsTheScreenTwice) {
+    Load();
+    Video::TestHook::SetLoaded(true);
+    Win(2, 2.5);
+    ASSERT_TRUE(Tap("Claim Button"));
+    EXPECT_FALSE(Interactable("No Thanks Button")) << "blocked while the video starts";
+    Seconds(3.1);
+    ASSERT_TRUE(Tap("No Thanks Button"));
+    Seconds(3);
+    ASSERT_FALSE(Shown());
+    ASSERT_EQ(resets, 1);
+
+    Win(3, 2.5);
+    ASSERT_TRUE(Shown());
+    Video::TestHook::Finish(/*watched=*/true);
+    Seconds(3);
+    EXPECT_TRUE(Shown()) << "the late outcome does not close the new opening";
+    EXPECT_EQ(resets, 1);
 }
 
 }  // namespace

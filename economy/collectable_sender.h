@@ -36,6 +36,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "economy/big_number.h"
 #include "economy/collectable_animation_data.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -107,7 +108,7 @@ private:
     CollectableUpdater* Target() const;
 
     int m_CollectableAmount = 0;
-    std::string m_TextFormat;
+    CapturedTextFormat m_TextFormat;
     std::unique_ptr<SendRun> m_run;
 };
 

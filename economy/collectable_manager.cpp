@@ -1,0 +1,104 @@
+#include "economy/collectable_manager.h"
+
+#include <glm/vec2.hpp>
+
+#include "economy/coin_promise.h"
+#include "economy/collectable_container.h"
+#include "economy/collectable_earn_message.h"
+#include "economy/collectable_sender.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "framework/extension_methods.h"
+#include "framework/pool_manager.h"
+#include "game/camera_manager.h"
+#include "ui/hud_manager.h"
+
+namespace QuorvGamesSDKSlim::Collectable {
+
+CollectableManager* CollectableManager::Find() {
+    if (!IsInstanceNull()) return &Instance();
+    return hex::FindObjectOfType<CollectableManager>(true);
+}
+
+void CollectableManager::OnAwakeEvent() {
+    Singleton::OnAwakeEvent();
+    if (!m_WorldCanvas) m_WorldCanvas = GetComponent<hex::Canvas>();
+}
+
+void CollectableManager::SetRefs() {
+    m_refsSet = true;
+    m_WorldCanvas = GetComponent<hex::Canvas>();
+    hex::Transform* parent = transform().parent();
+    if (!parent) return;
+
+    const auto huds = parent->GetComponentsInChildren<HUDManager>(true);
+    hex::Canvas* hudCanvas = nullptr;
+    if (!huds.empty()) {
+        hudCanvas = huds.front()->GetComponent<hex::Canvas>();
+        if (!hudCanvas) hudCanvas = huds.front()->GetComponentInParent<hex::Canvas>(true);
+    }
+    m_HUDCanvas = hudCanvas;
+    m_CollectableSender = nullptr;
+    m_DefaultCollectableTargetDictionary.Clear();
+    if (!hudCanvas) return;
+
+    m_CollectableSender =
+        ExtensionMethods::FindDeepChild<UniversalCollectableSender>(&hudCanvas->transform(), "Collectable Sender");
+    for (CollectableUpdater* updater : hudCanvas->GetComponentsInChildren<CollectableUpdater>(true)) {
+        if (!m_DefaultCollectableTargetDictionary.ContainsKey(updater->CollectableType())) {
+            m_DefaultCollectableTargetDictionary.Set(updater->CollectableType(), updater);
+        }
+    }
+}
+
+CollectableUpdater* CollectableManager::DefaultCollectableTarget(eCollectableType i_CollectableType) {
+    if (!m_refsSet) SetRefs();
+    const hex::Ref<CollectableUpdater>* entry = m_DefaultCollectableTargetDictionary.Find(i_CollectableType);
+    if (!entry || !*entry) {
+        hex::Log::Error("CollectableManager: no default counter for the collectable type ", ToString(i_CollectableType));
+        return nullptr;
+    }
+    return entry->Get();
+}
+
+void CollectableManager::SendCollectables(eCollectableType i_CollectableType, int i_SendAmount,
+                                          eCollectableSendAnimType i_AnimType, const glm::vec3& i_Position,
+                                          bool i_IsScreenSpace) {
+    if (!m_refsSet) SetRefs();
+    glm::vec3 screenPoint = i_Position;
+    if (!i_IsScreenSpace) {
+        hex::Camera* camera = CameraManager::Instance().MainCamera();
+        if (!camera) camera = hex::Camera::main();
+        if (!camera) {
+            hex::Log::Error("CollectableManager: no main camera to project the send's world position");
+        } else {
+            screenPoint = camera->WorldToScreenPoint(i_Position);
+        }
+    }
+    UniversalCollectableSender* sender = m_CollectableSender.Get();
+    if (!sender) {
+        hex::Log::Error("CollectableManager: no \"Collectable Sender\" under the HUD canvas; ", i_SendAmount, " ",
+                        ToString(i_CollectableType), " paid at once");
+        CoinPromise::ToCollectable(i_CollectableType, i_SendAmount, "collect").Settle();
+        return;
+    }
+    sender->Send(i_CollectableType, i_SendAmount, i_AnimType, glm::vec2(screenPoint), {});
+}
+
+void CollectableManager::ShowEarnMessage(eCollectableType i_CollectableType, float i_EarnAmount,
+                                         eCollectableEarnMessageAnimType i_AnimType, const glm::vec3& i_Position) {
+    if (!m_refsSet) SetRefs();
+    hex::GameObject* object = PoolManager::Instance().Dequeue(ePoolType::CollectableEarnMessage);
+    CollectableEarnMessage* message = object ? object->GetComponent<CollectableEarnMessage>() : nullptr;
+    if (!message) {
+        hex::Log::Error("CollectableManager: the CollectableEarnMessage pool gave no message");
+        return;
+    }
+    if (hex::Canvas* canvas = m_WorldCanvas.Get()) object->transform().SetParent(&canvas->transform(), true);
+    message->ShowMessage(i_CollectableType, i_EarnAmount, i_AnimType, i_Position);
+}
+
+}  // namespace QuorvGamesSDKSlim::Collectable

@@ -7,10 +7,12 @@
 #include "app/tutorial_hand.h"
 #include "economy/coin_container.h"
 #include "economy/collectable_container.h"
+#include "economy/collectable_manager.h"
 #include "economy/collectable_prefabs.h"
 #include "economy/earn_object_ui.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/synth.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/core/game_object.h"
@@ -124,6 +126,14 @@ void BuildRoundGame() {
     BuildTutorialHand(hud);
     HUDManager& hudManager = BuildHudManager(hud);  // its full-screen input catcher goes first, under every other HUD piece
     AddCoinCounter(hudManager);
+    // Flights from any point of the screen start on the counter's canvas; the manager finds
+    // the counter, the sender and the HUD once they exist.
+    if (hex::RectTransform* coins = hudManager.DefaultCoinsTarget()) {
+        if (auto* canvas = coins->GetComponentInParent<hex::Canvas>(true)) {
+            QuorvGamesSDKSlim::Collectable::AddUniversalCollectableSender(static_cast<hex::RectTransform&>(canvas->transform()));
+        }
+    }
+    QuorvGamesSDKSlim::Collectable::BuildCollectableManager().SetRefs();
 }
 
 }  // namespace hexdrop

@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/extension_methods.h"
 #include "framework/pool_manager.h"
 #include "game/camera_manager.h"
@@ -31,14 +32,22 @@ void CollectableManager::OnAwakeEvent() {
 void CollectableManager::SetRefs() {
     m_refsSet = true;
     m_WorldCanvas = GetComponent<hex::Canvas>();
-    hex::Transform* parent = transform().parent();
-    if (!parent) return;
-
-    const auto huds = parent->GetComponentsInChildren<HUDManager>(true);
+    // The HUD: among the parent's descendants; a manager at the scene's root (the HUD is a
+    // root canvas of its own, which this world canvas cannot sit under) takes the scene's.
+    HUDManager* hud = nullptr;
+    if (hex::Transform* parent = transform().parent()) {
+        const auto huds = parent->GetComponentsInChildren<HUDManager>(true);
+        if (!huds.empty()) hud = huds.front();
+    } else {
+        hud = hex::FindObjectOfType<HUDManager>();
+    }
+    // The counters' canvas: the coin counter's (drawn above the screens so that flights from
+    // a result screen land in sight), else the HUD's own.
     hex::Canvas* hudCanvas = nullptr;
-    if (!huds.empty()) {
-        hudCanvas = huds.front()->GetComponent<hex::Canvas>();
-        if (!hudCanvas) hudCanvas = huds.front()->GetComponentInParent<hex::Canvas>(true);
+    if (hud) {
+        if (hex::RectTransform* coins = hud->DefaultCoinsTarget()) hudCanvas = coins->GetComponentInParent<hex::Canvas>(true);
+        if (!hudCanvas) hudCanvas = hud->GetComponent<hex::Canvas>();
+        if (!hudCanvas) hudCanvas = hud->GetComponentInParent<hex::Canvas>(true);
     }
     m_HUDCanvas = hudCanvas;
     m_CollectableSender = nullptr;

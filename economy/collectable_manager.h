@@ -8,8 +8,10 @@
 // once, after the scene is built (SetRefs; a manager that was never set up does it on first
 // use):
 // 1. m_WorldCanvas: the canvas on the manager's own object;
-// 2. with a parent: m_HUDCanvas, the canvas of the HUDManager found among the parent's
-//    descendants; m_CollectableSender, the HUD canvas's descendant "Collectable Sender";
+// 2. m_HUDCanvas, the canvas of the HUD's counters: the HUDManager found among the parent's
+//    descendants (at the scene's root, the scene's HUDManager), and the root canvas of its
+//    coin counter (ui/hud_layout.h: a canvas above the screens), else the HUD's own canvas;
+//    m_CollectableSender, that canvas's descendant "Collectable Sender";
 // 3. the default-target map: every CollectableUpdater under the HUD canvas in hierarchy
 //    order, under its kind unless the kind is already there (the first counter of a kind is
 //    its default target). Counters added later are not registered.

@@ -81,8 +81,9 @@ UniversalCollectableSender& AddUniversalCollectableSender(hex::RectTransform& hu
     return rect.gameObject().AddComponent<UniversalCollectableSender>();
 }
 
-CollectableManager& BuildCollectableManager(hex::Transform& parent) {
-    hex::GameObject& object = hex::GameObject::CreateWith<hex::RectTransform>("CollectableManager", &parent);
+namespace {
+CollectableManager& BuildManager(hex::Transform* parent) {
+    hex::GameObject& object = hex::GameObject::CreateWith<hex::RectTransform>("CollectableManager", parent);
     auto& rect = static_cast<hex::RectTransform&>(object.transform());
     auto& canvas = object.AddComponent<hex::Canvas>();
     canvas.SetRenderMode(hex::CanvasRenderMode::WorldSpace);
@@ -90,5 +91,9 @@ CollectableManager& BuildCollectableManager(hex::Transform& parent) {
     rect.SetSizeDelta({0.0f, 0.0f});
     return object.AddComponent<CollectableManager>();
 }
+}  // namespace
+
+CollectableManager& BuildCollectableManager(hex::Transform& parent) { return BuildManager(&parent); }
+CollectableManager& BuildCollectableManager() { return BuildManager(nullptr); }
 
 }  // namespace QuorvGamesSDKSlim::Collectable

@@ -20,8 +20,9 @@
 // AddUniversalCollectableSender: the HUD's "Collectable Sender", a small bottom-left anchored
 // rectangle (so its anchored position is a screen point / the canvas scale factor).
 // BuildCollectableManager: a world-space canvas "CollectableManager" at the origin under
-// `parent` with the manager on it. `parent` must hold the HUD among its descendants for the
-// manager's SetRefs, which the builder calls once the HUD exists.
+// `parent` (nullptr: at the scene's root) with the manager on it. A parent must hold the HUD
+// among its descendants for the manager's SetRefs, which the builder calls once the HUD
+// exists; at the root the manager takes the scene's HUD.
 //
 // Wiring in the scene builder, by example:
 //   PoolConfig icons;  icons.Template = CollectableUIPrefab();  icons.InitialQuantity = 20;
@@ -29,7 +30,7 @@
 //   PoolConfig messages;  messages.Template = CollectableEarnMessagePrefab();  messages.InitialQuantity = 2;
 //   pools.PoolItemsDefinition.Set(ePoolType::CollectableEarnMessage, messages);
 //   AddUniversalCollectableSender(hud);
-//   BuildCollectableManager(root.transform()).SetRefs();
+//   BuildCollectableManager().SetRefs();
 
 #include "engine/core/prefab.h"
 
@@ -52,5 +53,6 @@ hex::Prefab CollectableUIPrefab();
 hex::Prefab CollectableEarnMessagePrefab();
 UniversalCollectableSender& AddUniversalCollectableSender(hex::RectTransform& hudRoot);
 CollectableManager& BuildCollectableManager(hex::Transform& parent);
+CollectableManager& BuildCollectableManager();
 
 }  // namespace QuorvGamesSDKSlim::Collectable

@@ -85,7 +85,7 @@ public:
 
 protected:
     void NewLevel() override { m_nextLine.reset(); }
-    bool WantsRevive() override { return Range(0, 2) == 0; }
+    bool WantsVideo() override { return Range(0, 2) == 0; }
     std::optional<Gesture> Play(const ScreenView& view, double now) override {
         if (!m_nextLine) m_nextLine = now + Uniform(k_minPause, k_maxPause);
         if (now < *m_nextLine) return std::nullopt;
@@ -204,13 +204,13 @@ std::optional<Gesture> Bot::Decide(const ScreenView& view, double now) {
 
 std::optional<Gesture> Bot::AnswerScreen(const ScreenView& view, double now, bool& onScreen) {
     const SeenButton *start = nullptr, *accept = nullptr, *settings = nullptr, *close = nullptr, *adClose = nullptr,
-                     *revive = nullptr, *noThanks = nullptr, *restart = nullptr;
+                     *offer = nullptr, *noThanks = nullptr, *restart = nullptr;
     std::string look;
     for (const SeenButton& button : view.buttons) {
         const SeenButton** slot = IsAcceptButton(button)     ? &accept
                                   : IsAdCloseButton(button)  ? &adClose
                                   : IsCloseButton(button)    ? &close
-                                  : IsReviveButton(button)   ? &revive
+                                  : IsVideoOfferButton(button) ? &offer
                                   : IsNoThanksButton(button) ? &noThanks
                                   : IsRestartButton(button)  ? &restart
                                   : IsSettingsButton(button) ? &settings
@@ -218,7 +218,12 @@ std::optional<Gesture> Bot::AnswerScreen(const ScreenView& view, double now, boo
                                                              : nullptr;
         if (!slot) continue;
         if (!*slot) *slot = &button;
-        look += button.label + "#" + std::to_string(button.pictures.size()) + "|";
+        // Without digits: a screen whose counts change (a multiplier, seconds left) is still
+        // the same screen and is not looked at again from the start.
+        for (char c : button.label) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) look += c;
+        }
+        look += "#" + std::to_string(button.pictures.size()) + "|";
     }
     onScreen = !look.empty();
     if (!onScreen) {
@@ -229,7 +234,7 @@ std::optional<Gesture> Bot::AnswerScreen(const ScreenView& view, double now, boo
         m_screen = look;
         m_screenSince = now;
     }
-    if (!revive) m_takesRevive.reset();  // the offer is gone: the next one is decided anew
+    if (!offer) m_takesVideo.reset();  // the offer is gone: the next one is decided anew
     const SeenButton* tap = nullptr;
     double lookFor = k_ReadScreen;
     if (accept) {
@@ -240,11 +245,11 @@ std::optional<Gesture> Bot::AnswerScreen(const ScreenView& view, double now, boo
     } else if (close) {
         tap = close;
         lookFor = k_LookAround;
-    } else if (revive && *(m_takesRevive ? m_takesRevive : (m_takesRevive = WantsRevive()))) {
-        tap = revive;
+    } else if (offer && *(m_takesVideo ? m_takesVideo : (m_takesVideo = WantsVideo()))) {
+        tap = offer;
     } else if (noThanks) {
         tap = noThanks;
-    } else if (revive) {
+    } else if (offer) {
         return std::nullopt;  // declined, but the way to say so has not shown yet: the time runs out
     } else if (restart) {
         tap = restart;
@@ -292,8 +297,12 @@ bool IsAcceptButton(const SeenButton& button) { return Upper(button.label) == "A
 bool IsSettingsButton(const SeenButton& button) { return Shows(button, UIKit::Icon::Gear); }
 bool IsCloseButton(const SeenButton& button) { return Shows(button, UIKit::Icon::Close); }
 bool IsAdCloseButton(const SeenButton& button) { return Upper(button.label) == "CLOSE"; }
-bool IsReviveButton(const SeenButton& button) { return Upper(button.label).find("REVIVE") != std::string::npos; }
-bool IsNoThanksButton(const SeenButton& button) { return Upper(button.label) == "NO THANKS"; }
+bool IsVideoOfferButton(const SeenButton& button) {
+    const std::string label = Upper(button.label);
+    return label.find("REVIVE") != std::string::npos || label.find("CLAIM") != std::string::npos ||
+           label.find("GET IT") != std::string::npos;
+}
+bool IsNoThanksButton(const SeenButton& button) { return Upper(button.label).find("NO THANKS") != std::string::npos; }
 bool IsRestartButton(const SeenButton& button) { return Upper(button.label).find("RESTART") != std::string::npos; }
 
 bool IsBotName(std::string_view name) { return std::find(k_names.begin(), k_names.end(), name) != k_names.end(); }

@@ -8,8 +8,9 @@
 // it looks at a screen for k_ReadScreen before it taps, and taps again after k_TapRetry if the
 // screen stays. On the run's first welcome screen it looks around (k_LookAround), opens the
 // settings with the gear, looks at them (k_LookAround) and closes them; a consent screen is
-// accepted; an ad is closed once its Close button shows; a revive offer is taken (the random
-// bot tosses a coin once per offer and may decline with "No thanks"); a fail screen's restart
+// accepted; an ad is closed once its Close button shows; a video offer (a revive, the level
+// reward's multiplied claim, a won skin) is taken once its button is ready (the random bot
+// tosses a coin once per offer and may decline with "No thanks"); a fail screen's restart
 // button plays the level again; a welcome screen's start button starts the level. While a
 // level plays:
 //   idle    never draws.
@@ -80,9 +81,9 @@ protected:
     virtual std::optional<Gesture> Play(const ScreenView& view, double now) = 0;
     // A tap on the start button: the state of the last level is forgotten.
     virtual void NewLevel() {}
-    // Asked once per revive offer, when its button is first ready: take it (watch the video)
+    // Asked once per video offer, when its button is first ready: take it (watch the video)
     // or decline.
-    virtual bool WantsRevive() { return true; }
+    virtual bool WantsVideo() { return true; }
 
     double Uniform(double min, double max);  // [min, max)
     int Range(int min, int max);              // [min, max), min when empty
@@ -98,7 +99,7 @@ private:
     std::string m_screen;       // what the screen shown looks like (its buttons), to notice a change
     double m_screenSince = 0.0; // when it appeared
     bool m_visitedSettings = false;
-    std::optional<bool> m_takesRevive;  // the answer to the revive offer showing
+    std::optional<bool> m_takesVideo;  // the answer to the video offer showing
 };
 
 // What a button shows, as the bots tell buttons apart.
@@ -107,8 +108,9 @@ bool IsAcceptButton(const SeenButton& button);    // the label "ACCEPT"
 bool IsSettingsButton(const SeenButton& button);  // shows the gear picture
 bool IsCloseButton(const SeenButton& button);     // shows the cross picture
 bool IsAdCloseButton(const SeenButton& button);   // the label "CLOSE" (an ad that has played)
-bool IsReviveButton(const SeenButton& button);    // a label with "REVIVE"
-bool IsNoThanksButton(const SeenButton& button);  // the label "NO THANKS"
+// A video offer: a label with "REVIVE", "CLAIM" or "GET IT".
+bool IsVideoOfferButton(const SeenButton& button);
+bool IsNoThanksButton(const SeenButton& button);  // a label with "NO THANKS"
 bool IsRestartButton(const SeenButton& button);   // a label with "RESTART"
 
 // The names `--bot` takes, and "idle, random or smart" for messages.

@@ -78,6 +78,30 @@ void BuildProgressBar(hex::RectTransform& hud) {
     track.gameObject().SetActive(false);
 }
 
+constexpr glm::vec4 k_CoinsPill{0.07f, 0.10f, 0.20f, 0.55f};
+constexpr float k_CoinIcon = 112.0f;
+
+hex::RectTransform& BuildCoinCounter() {
+    hex::RectTransform& canvas = UIKit::AddPortraitCanvas("Coins HUD", hud_layout::k_CoinsSortingOrder);
+    const UIKit::Place place = UIKit::Place::At({1.0f, 1.0f}, {-hud_layout::k_CoinsRight, -hud_layout::k_CoinsTop},
+                                                {hud_layout::k_CoinsWidth, hud_layout::k_CoinsHeight});
+    hex::Image& pill = UIKit::AddImage("Coins", canvas, place, UIKit::Pill(), k_CoinsPill);
+    pill.SetRaycastTarget(false);
+    hex::Transform& counter = pill.transform();
+    // The coin sits over the pill's left end, a little larger than the pill is tall.
+    const UIKit::Place icon = UIKit::Place::At({0.0f, 0.5f}, {-16.0f, 0.0f}, glm::vec2(k_CoinIcon));
+    UIKit::AddIcon("CoinIcon", counter, icon, UIKit::Icon::Coin);
+    hex::RectTransform& target = UIKit::AddRect("CoinMoveTarget", counter, icon);
+    UIKit::LabelStyle style;
+    style.size = UIKit::Type::Label;
+    style.color = UIKit::Palette::Paper;
+    style.outline = true;
+    style.bestFit = true;
+    style.alignment = hex::TextAnchor::MiddleRight;
+    UIKit::AddLabel("CoinText", counter, UIKit::Place::Insets(k_CoinIcon - 16.0f + 8.0f, 6.0f, 28.0f, 6.0f), "0", style);
+    return target;
+}
+
 }  // namespace
 
 HUDManager& BuildHudManager(hex::RectTransform& hud) {
@@ -87,7 +111,10 @@ HUDManager& BuildHudManager(hex::RectTransform& hud) {
     BuildLevelLabel(hud);
     BuildJoystick(hud);
     BuildProgressBar(hud);
+    hex::RectTransform& coinsTarget = BuildCoinCounter();
     // Last, so that outside a scene build (where wakes wait for the build's end) the manager
     // still wakes with every child in place.
-    return root.AddComponent<HUDManager>();
+    HUDManager& manager = root.AddComponent<HUDManager>();
+    manager.m_CoinsTarget = &coinsTarget;
+    return manager;
 }

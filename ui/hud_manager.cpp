@@ -154,4 +154,4 @@ void HUDManager::SetProgressBarProgress(float progress) {
     if (ProgressBar* bar = m_ProgressBar.Get()) bar->SetProgress(progress);
 }
 
-hex::RectTransform* HUDManager::DefaultCoinsTarget() const { return nullptr; }
+hex::RectTransform* HUDManager::DefaultCoinsTarget() const { return m_CoinsTarget.Get(); }

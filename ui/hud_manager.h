@@ -3,7 +3,8 @@
 // an optional progress bar, an optional virtual joystick and a full-screen invisible input
 // button whose press and release feed InputManager. The HUD fades as a whole through its
 // first canvas group (Open / Close); the group stays interactive, only its alpha changes.
-// The coin counter arrives with the coins.
+// The coin counter sits on a canvas of its own above the screens (ui/hud_layout.h); the
+// manager knows its move target (m_CoinsTarget, set by the builder), where flying coins land.
 //
 // Children found by name when it wakes: "Input" (ExtendedButton), "Level ID" (Text),
 // "Joystick" and "JoystickHandle" (Image), "ProgressBar" (ProgressBar); the canvas is the one
@@ -45,6 +46,7 @@ public:
     hex::Ref<QuorvGamesSDKSlim::UI::ProgressBar> m_ProgressBar;
     hex::Ref<hex::Canvas> m_Canvas;
     hex::Ref<hex::CanvasGroup> m_CanvasGroup;
+    hex::Ref<hex::RectTransform> m_CoinsTarget;
 
     // Fades the HUD's group to 1 / 0 over Menus.ScreenFadeInDuration / ScreenFadeOutDuration,
     // or at once; a running fade is stopped first.
@@ -54,7 +56,7 @@ public:
     void OpenProgressBar();
     void CloseProgressBar();
     void SetProgressBarProgress(float progress);
-    // Where flying coins land (the coin counter's rect); nullptr until the counter exists.
+    // Where flying coins land (the coin counter's move target); nullptr without a counter.
     hex::RectTransform* DefaultCoinsTarget() const;
 
 protected:

@@ -18,6 +18,7 @@
 #include "presentation/transform_animators.h"
 #include "ui/extended_button.h"
 #include "ui/fail_screen_layouts.h"
+#include "ui/hud_layout.h"
 #include "ui/menu_manager.h"
 #include "ui/screen_gdpr.h"
 #include "ui/screen_settings.h"
@@ -114,7 +115,9 @@ void AddTapCue(hex::Transform& content) {
     pulse.TweenID = QuorvGamesSDKSlim::TweenIDsBase::NoKillOnReset;
 }
 
-const Place k_CornerPlace = Place::At({1.0f, 1.0f}, {-k_Margin, -k_Margin}, {k_CornerButton, k_CornerButton});
+// Under the coin counter, which keeps the top right corner on every screen.
+const Place k_CornerPlace = Place::At({1.0f, 1.0f}, {-k_Margin, -(hud_layout::k_CoinsTop + hud_layout::k_CoinsHeight + 28.0f)},
+                                      {k_CornerButton, k_CornerButton});
 
 void AddSettingsButton(hex::Transform& content) {
     UIKit::ButtonLook look;

@@ -24,9 +24,10 @@
 // manager's SetRefs, which the builder calls once the HUD exists.
 //
 // Wiring in the scene builder, by example:
-//   pools.PoolItemsDefinition.Set(ePoolType::CollectableUI, {.Template = CollectableUIPrefab(), .InitialQuantity = 20});
-//   pools.PoolItemsDefinition.Set(ePoolType::CollectableEarnMessage,
-//                                 {.Template = CollectableEarnMessagePrefab(), .InitialQuantity = 2});
+//   PoolConfig icons;  icons.Template = CollectableUIPrefab();  icons.InitialQuantity = 20;
+//   pools.PoolItemsDefinition.Set(ePoolType::CollectableUI, icons);
+//   PoolConfig messages;  messages.Template = CollectableEarnMessagePrefab();  messages.InitialQuantity = 2;
+//   pools.PoolItemsDefinition.Set(ePoolType::CollectableEarnMessage, messages);
 //   AddUniversalCollectableSender(hud);
 //   BuildCollectableManager(root.transform()).SetRefs();
 

@@ -68,7 +68,7 @@ public:
     int SentCoinsValue() const { return m_SentCoinsValue; }
     bool IsSending() const { return m_promise.IsActive(); }
     bool IsHapticsCooldown() const { return m_IsHapticsCooldown; }
-    // The coin launched last (none before the first launch, or once it went back to its pool).
+    // The coin launched last (none before the first launch; it may have landed since).
     EarnCoinUI* EarnCoinUIDummy() const { return m_EarnCoinUIDummy.Get(); }
 
     // The settings this sender uses now (nullptr: no entry and no Default, a configuration error).

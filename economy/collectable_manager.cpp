@@ -52,15 +52,25 @@ void CollectableManager::SetRefs() {
     m_HUDCanvas = hudCanvas;
     m_CollectableSender = nullptr;
     m_DefaultCollectableTargetDictionary.Clear();
-    if (!hudCanvas) return;
 
-    m_CollectableSender =
-        ExtensionMethods::FindDeepChild<UniversalCollectableSender>(&hudCanvas->transform(), "Collectable Sender");
-    for (CollectableUpdater* updater : hudCanvas->GetComponentsInChildren<CollectableUpdater>(true)) {
-        if (!m_DefaultCollectableTargetDictionary.ContainsKey(updater->CollectableType())) {
-            m_DefaultCollectableTargetDictionary.Set(updater->CollectableType(), updater);
+    const auto addCounters = [this](hex::Transform& under) {
+        for (CollectableUpdater* updater : under.GetComponentsInChildren<CollectableUpdater>(true)) {
+            if (!m_DefaultCollectableTargetDictionary.ContainsKey(updater->CollectableType())) {
+                m_DefaultCollectableTargetDictionary.Set(updater->CollectableType(), updater);
+            }
         }
+    };
+    if (hudCanvas) {
+        m_CollectableSender =
+            ExtensionMethods::FindDeepChild<UniversalCollectableSender>(&hudCanvas->transform(), "Collectable Sender");
+        addCounters(hudCanvas->transform());
     }
+    // The coin counter may sit on a canvas of its own beside the HUD's (drawn above the
+    // screens): what the HUD canvas lacks is looked for under the parent, in hierarchy order.
+    if (!m_CollectableSender) {
+        m_CollectableSender = ExtensionMethods::FindDeepChild<UniversalCollectableSender>(parent, "Collectable Sender");
+    }
+    addCounters(*parent);
 }
 
 CollectableUpdater* CollectableManager::DefaultCollectableTarget(eCollectableType i_CollectableType) {

@@ -15,6 +15,9 @@
 // 3. the default-target map: every CollectableUpdater under the HUD canvas in hierarchy
 //    order, under its kind unless the kind is already there (the first counter of a kind is
 //    its default target). Counters added later are not registered.
+// The game's coin counter sits on a canvas of its own beside the HUD's (ui/hud_layout.h), so
+// a sender or a kind the HUD canvas lacks is then looked for among the parent's descendants,
+// in hierarchy order: counters under the HUD canvas still come first.
 // A kind without a default counter is a configuration error: reported, and the send that
 // needed it pays its amount at once instead of flying.
 

@@ -146,8 +146,10 @@ void UniversalCollectableSender::Send(eCollectableType i_CollectableType, int i_
         m_run->PayAtOnce(i_CollectableType, i_CollectableAmount, m_PayoutReason, i_CompleteCallback);
         return;
     }
-    hex::Canvas* canvas = manager->HUDCanvas();
-    if (!canvas) canvas = hex::Canvas::RootOf(*rect);
+    // The canvas that lays the sender out: the HUD canvas, or the counter's own canvas when the
+    // sender sits there.
+    hex::Canvas* canvas = hex::Canvas::RootOf(*rect);
+    if (!canvas) canvas = manager->HUDCanvas();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     rect->SetAnchoredPosition(i_ScreenPosition / (scale > 0 ? scale : 1.0f));
 

@@ -121,9 +121,10 @@ public:
     hex::Ref<hex::RectTransform> m_RectTransform;
     std::string m_PayoutReason = "collect";
 
-    // Places the sender at the screen point (pixels from the bottom left; the anchored
-    // position becomes the point / the HUD canvas's scale factor) and sends `i_CollectableAmount`
-    // of the kind from there to the kind's default counter, with the settings of `i_AnimType`.
+    // Places the sender at the screen point (pixels from the bottom left; the anchored position
+    // becomes the point / the scale factor of the canvas it sits on, the HUD canvas or the coin
+    // counter's) and sends `i_CollectableAmount` of the kind from there to the kind's default
+    // counter, with the settings of `i_AnimType`.
     void Send(eCollectableType i_CollectableType, int i_CollectableAmount, eCollectableSendAnimType i_AnimType,
               const glm::vec2& i_ScreenPosition, std::function<void()> i_CompleteCallback);
 

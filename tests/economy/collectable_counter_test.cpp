@@ -80,6 +80,25 @@ TEST_F(CollectableTest, TheFirstCounterOfAKindInHierarchyOrderIsItsDefaultTarget
     EXPECT_EQ(other.m_CollectableText->text(), "77");
 }
 
+TEST_F(CollectableTest, ACounterOnACanvasOfItsOwnBesideTheHudIsFoundWhenTheHudCanvasHasNone) {
+    Load();
+    hex::Destroy(counter->gameObject());
+    hex::RectTransform& coinsHud = UIKit::AddPortraitCanvas("Coins HUD", 30);
+    coinsHud.SetParent(&CollectableManager::Instance().transform().parent()->gameObject().transform(), false);
+    hex::RectTransform& box = UIKit::AddRect("Coins", coinsHud, UIKit::Place::At({1, 1}, {-40, -40}, {260, 100}));
+    UIKit::AddRect("CoinMoveTarget", box, UIKit::Place::At({0, 0.5f}, {50, 0}, {90, 90}));
+    auto& own = box.gameObject().AddComponent<CollectableUpdater>();
+    CollectableManager::Instance().SetRefs();
+    EXPECT_EQ(CollectableManager::Instance().DefaultCollectableTarget(eCollectableType::Coin), &own);
+
+    const int before = Coins();
+    sender->Set(24);
+    sender->Send({});
+    Seconds(1.5);
+    EXPECT_EQ(Coins(), before + 24);
+    EXPECT_EQ(changes.size(), 8u);  // flown, not paid at once
+}
+
 TEST_F(CollectableTest, TheManagerSendsFromAScreenPointOrAProjectedWorldPointToTheDefaultCounter) {
     Load();
     hex::GameObject& cameraObject = hex::GameObject::Create("Main Camera");

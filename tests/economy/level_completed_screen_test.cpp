@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "ads/reward_video_facade.h"
+#include "app/ui_probe.h"
+#include "economy/reward_pictures.h"
+#include "economy/ui_confetti.h"
 #include "economy/button_claim_money_rv.h"
 #include "economy/collectable_container.h"
 #include "economy/collectable_manager.h"
@@ -20,6 +25,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -33,6 +43,7 @@
 #include "support/game_fixture.h"
 #include "support/tap.h"
 #include "ui/extended_button_rv.h"
+#include "ui/fail_screen_layouts.h"
 #include "ui/menu_manager.h"
 #include "ui/screen_layouts.h"
 #include "ui/ui_kit.h"
@@ -353,6 +364,103 @@ TEST_F(LevelCompletedScreenTest, ALateVideoOutcomeNeverEndsTheScreenTwice) {
     Seconds(3);
     EXPECT_TRUE(Shown()) << "the late outcome does not close the new opening";
     EXPECT_EQ(resets, 1);
+}
+
+std::string Upper(std::string s) {
+    std::ranges::transform(s, s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+// In each variant the screen keeps the size rules on the reference canvas (texts at least a
+// caption, buttons at least a fingertip, all inside the screen, no button over the banner
+// strip), and a bot finds the buttons by their words.
+TEST_F(LevelCompletedScreenTest, TheLayoutKeepsTheSizeRulesAndShowsTheWordsTheBotsLookFor) {
+    Load();
+    Video::TestHook::SetLoaded(true);
+    for (const int level : {2, 5}) {
+        SCOPED_TRACE(level == 2 ? "progress" : "complete");
+        Win(level, 3.5);
+        hex::GameObject& screen = Screen().gameObject();
+        const float scale = hex::GameObject::Find("Screens")->GetComponent<hex::Canvas>()->scaleFactor();
+        for (hex::Text* text : screen.GetComponentsInChildren<hex::Text>()) {
+            EXPECT_GE(text->fontSize(), UIKit::Type::Caption) << text->gameObject().name();
+            if (text->resizeTextForBestFit()) {
+                EXPECT_GE(text->resizeTextMinSize(), UIKit::Type::Caption);
+            }
+        }
+        for (hex::Graphic* graphic : screen.GetComponentsInChildren<hex::Graphic>()) {
+            // Soft edges, turning rays and the falling confetti may reach past the edge.
+            const std::string& name = graphic->gameObject().name();
+            if (name == "Shadow" || name == "Rays" || name.starts_with("Piece ")) continue;
+            const auto c = graphic->rectTransform()->GetWorldCorners();
+            EXPECT_GE(c[0].x, -0.5f) << name;
+            EXPECT_GE(c[0].y, -0.5f) << name;
+            EXPECT_LE(c[2].x / scale, 1080.5f) << name;
+            EXPECT_LE(c[2].y / scale, 1920.5f) << name;
+        }
+        for (auto* button : screen.GetComponentsInChildren<QuorvGamesSDKSlim::UI::ExtendedButton>()) {
+            const auto c = static_cast<hex::RectTransform&>(button->transform()).GetWorldCorners();
+            const glm::vec2 size = (glm::vec2(c[2]) - glm::vec2(c[0])) / scale;
+            EXPECT_GE(std::min(size.x, size.y), UIKit::k_MinTouch - 0.5f) << button->gameObject().name();
+            EXPECT_GE(c[0].y / scale, FailScreenLayout::k_BannerClearance - 0.5f) << button->gameObject().name();
+        }
+        std::vector<std::string> labels;
+        for (const hexdrop::SeenButton& seen : hexdrop::SeenButtons()) labels.push_back(Upper(seen.label));
+        auto has = [&](const std::string& word) {
+            return std::ranges::any_of(labels, [&](const std::string& l) { return l.find(word) != std::string::npos; });
+        };
+        EXPECT_TRUE(has("NO THANKS"));
+        EXPECT_TRUE(has(level == 2 ? "CLAIM" : "GET IT"));
+        Menus().CloseAll();
+        Seconds(0.5);
+    }
+}
+
+// The confetti: a play shows its pieces and they move on real time (a stopped game clock does
+// not hold them), they are gone once their lives end, a looping emitter keeps going until
+// Stop, and an emission of each kind reuses the same pieces.
+TEST_F(LevelCompletedScreenTest, ConfettiPlaysOnRealTimeEndsAndLoopsUntilStopped) {
+    Load();
+    Win(2, 0.1);
+    UIConfetti& rain = *Screen().m_Confetti.front();
+    ASSERT_TRUE(rain.IsPlaying());
+    const int pieces = rain.Count;
+    hex::Time::SetTimeScale(0);
+    Seconds(1);
+    EXPECT_GT(rain.VisibleCount(), pieces / 2) << "moving while the game is stopped";
+    hex::Time::SetTimeScale(1);
+    Seconds(rain.Lifetime.y + rain.EmitDuration + 0.2);
+    EXPECT_FALSE(rain.IsPlaying());
+    EXPECT_EQ(rain.VisibleCount(), 0);
+
+    rain.Loop = true;
+    rain.Play();
+    Seconds(rain.Lifetime.y * 2 + 1);
+    EXPECT_TRUE(rain.IsPlaying());
+    EXPECT_GT(rain.VisibleCount(), 0);
+    rain.Stop();
+    EXPECT_EQ(rain.VisibleCount(), 0);
+    EXPECT_EQ(static_cast<int>(rain.transform().childCount()), pieces) << "the pieces are reused";
+}
+
+// A picture per reward sprite name, drawn once per runtime, in the skin's colours: the shipped
+// look of Skin_Common_1 has a red body.
+TEST_F(LevelCompletedScreenTest, RewardPicturesAreDrawnOncePerNameInTheSkinsColours) {
+    Load();
+    QuorvGamesSDKSlim::Shop::ItemData item;
+    item.Name = "Skin_Common_1";
+    item.RewardSprite = "Reward_Test";
+    const auto& first = RewardPictures::Of(item);
+    const int drawn = RewardPictures::DrawnCount();
+    EXPECT_EQ(RewardPictures::Of(item), first);
+    EXPECT_EQ(RewardPictures::DrawnCount(), drawn);
+    const auto& pixels = first->texture()->pixels();
+    const auto red = std::ranges::count_if(pixels, [](const hex::Color32& c) { return c.a == 255 && c.r > 180 && c.g < 110; });
+    EXPECT_GT(red, static_cast<long>(pixels.size() / 50)) << "the red body";
+    item.Name = "No_Such_Skin";
+    item.RewardSprite = "Reward_Other";
+    EXPECT_NE(RewardPictures::Of(item), nullptr) << "a skin without a look still gets a figure";
+    EXPECT_EQ(RewardPictures::DrawnCount(), drawn + 1);
 }
 
 }  // namespace

@@ -93,9 +93,12 @@ TEST_P(LevelCompletedRenderTest, TheProgressVariantShowsTheFillTheGaugeAndTheBut
     const glm::vec4 title = PixelRect(r + "Title Complete");
     EXPECT_GT(CountNear(image, title, UIKit::Palette::Accent, 40), Area(title) * 0.05f) << "COMPLETE!";
     const glm::vec4 bar = PixelRect(r + "Claim RV Button/Multiplier Bar");
-    // Just inside the outer edge, left end (x2, blue) and right end (x6, magenta) of the band.
-    EXPECT_TRUE(Near(Sample(image, bar, 0.5f - 0.45f * 0.866f, 0.45f * 0.5f / 0.5f * 0.5f + 0.0f * 1.0f), UIKit::Palette::Header, 60))
-        << "x2 sector";
+    // Near the outer edge of the band at the middle of the outer sectors (60 degrees either side
+    // of upright): x2 blue on the left, x6 magenta on the right. The bar is the gauge's upper
+    // half, its bottom centre the needle's pivot.
+    const float reach = 0.92f * 0.5f;  // of the bar's width, which is the gauge's diameter
+    EXPECT_TRUE(Near(Sample(image, bar, 0.5f - reach * 0.866f, 0.92f * 0.5f), UIKit::Palette::Header, 50)) << "x2";
+    EXPECT_TRUE(Near(Sample(image, bar, 0.5f + reach * 0.866f, 0.92f * 0.5f), glm::vec4(0.92f, 0.26f, 0.52f, 1), 50)) << "x6";
     const glm::vec4 claim = PixelRect(r + "Claim RV Button/Claim Button");
     EXPECT_TRUE(Near(Sample(image, claim, 0.5f, 0.12f), UIKit::Palette::Go)) << "CLAIM body";
     const glm::vec4 noThanks = PixelRect(r + "No Thanks Button/Label");

@@ -74,16 +74,21 @@ void Button_ClaimMoney_RV_1::OnEnable() {
     }
 
     if (ExtendedButton_RV* claim = m_ClaimRV.Get()) {
+        // A video's outcome may come after this enabling is over (the request outlives the
+        // screen in the ads code): it belongs to the enabling that asked for it, and one that
+        // comes once the block is disabled or enabled again pays nothing and tells no one.
         const hex::Ref<Button_ClaimMoney_RV_1> self(this);
+        const unsigned enabling = ++m_enabling;
+        const auto current = [self, enabling] { return self && self->isActiveAndEnabled() && self->m_enabling == enabling; };
         claim->Setup(
-            [self](eRewardVideoCallResult result) {
-                if (self) self->OnRewardVideoCallResult(result);
+            [self, current](eRewardVideoCallResult result) {
+                if (current()) self->OnRewardVideoCallResult(result);
             },
-            [self] {
-                if (self) self->OnClaimSuccess();
+            [self, current] {
+                if (current()) self->OnClaimSuccess();
             },
-            [self] {
-                if (self) self->OnClaimFailed();
+            [self, current] {
+                if (current()) self->OnClaimFailed();
             },
             RewardVideoPlacementIDs::LevelCompleted_ClaimRV,
             [self](bool interactable, eButtonInteractivityChangeReason reason) {

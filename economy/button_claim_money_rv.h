@@ -112,6 +112,7 @@ private:
     int m_MoneyMultiplier = 2;
     int m_LastMultiplierPick = 0;
     glm::quat m_LastPickedAngle{1.0f, 0.0f, 0.0f, 0.0f};
+    unsigned m_enabling = 0;  // counts enablings: a video's outcome answers only its own
 
     std::vector<std::function<void(eRewardVideoCallResult)>> m_OnRewardVideoCallback;
     std::vector<std::function<void()>> m_OnClaimSuccess;

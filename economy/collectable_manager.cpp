@@ -34,8 +34,9 @@ void CollectableManager::SetRefs() {
     m_WorldCanvas = GetComponent<hex::Canvas>();
     // The HUD: among the parent's descendants; a manager at the scene's root (the HUD is a
     // root canvas of its own, which this world canvas cannot sit under) takes the scene's.
+    hex::Transform* parent = transform().parent();
     HUDManager* hud = nullptr;
-    if (hex::Transform* parent = transform().parent()) {
+    if (parent) {
         const auto huds = parent->GetComponentsInChildren<HUDManager>(true);
         if (!huds.empty()) hud = huds.front();
     } else {
@@ -65,8 +66,9 @@ void CollectableManager::SetRefs() {
             ExtensionMethods::FindDeepChild<UniversalCollectableSender>(&hudCanvas->transform(), "Collectable Sender");
         addCounters(hudCanvas->transform());
     }
-    // The coin counter may sit on a canvas of its own beside the HUD's (drawn above the
-    // screens): what the HUD canvas lacks is looked for under the parent, in hierarchy order.
+    // A counter may also sit on a canvas of its own beside the HUD's: what the counters'
+    // canvas lacks is looked for under the parent, in hierarchy order.
+    if (!parent) return;
     if (!m_CollectableSender) {
         m_CollectableSender = ExtensionMethods::FindDeepChild<UniversalCollectableSender>(parent, "Collectable Sender");
     }

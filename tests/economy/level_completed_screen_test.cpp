@@ -360,10 +360,12 @@ TEST_F(LevelCompletedScreenTest, ALateVideoOutcomeNeverEndsTheScreenTwice) {
 
     Win(3, 2.5);
     ASSERT_TRUE(Shown());
+    const int coins = Coins();
     Video::TestHook::Finish(/*watched=*/true);
     Seconds(3);
     EXPECT_TRUE(Shown()) << "the late outcome does not close the new opening";
     EXPECT_EQ(resets, 1);
+    EXPECT_EQ(Coins(), coins) << "nor does it pay the old opening's claim into the new one";
 }
 
 std::string Upper(std::string s) {

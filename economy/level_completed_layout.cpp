@@ -36,6 +36,7 @@
 #include "ui/fail_screen_layouts.h"
 #include "ui/menu_manager.h"
 #include "ui/sdf_picture.h"
+#include "ui/screen_layouts.h"
 #include "ui/ui_kit.h"
 
 using QuorvGamesSDKSlim::Collectable::eCollectableSendAnimType;
@@ -44,7 +45,6 @@ using QuorvGamesSDKSlim::Animation::Rotator;
 using QuorvGamesSDKSlim::Animation::Scaler;
 using QuorvGamesSDKSlim::Collectable::CoinSender;
 using QuorvGamesSDKSlim::Collectable::CollectableSender;
-using QuorvGamesSDKSlim::MenuManagerV1::MenuScreensRefs;
 using QuorvGamesSDKSlim::UI::Button_ClaimMoney_RV_1;
 using QuorvGamesSDKSlim::UI::ExtendedButton_FadeAnim;
 using QuorvGamesSDKSlim::UI::ExtendedButton_RV;
@@ -170,20 +170,6 @@ private:
 };
 
 // --- Small builders --------------------------------------------------------------------------------
-
-// A "Screen_X" object (stretched, carrying T) with its "Canvas Group" (stretched, alpha 0),
-// registered with the screens' registry; returns the group's rect, where the content goes.
-template <class T>
-T& AddScreen(hex::Transform& screens, hex::RectTransform*& content) {
-    hex::RectTransform& root = UIKit::AddRect(T::k_ScreenName, screens, Place::Stretch());
-    T& screen = root.gameObject().AddComponent<T>();
-    screen.DefaultAnimateOnOpen = true;
-    screen.DefaultAnimateOnClose = true;
-    content = &UIKit::AddRect("Canvas Group", root, Place::Stretch());
-    content->gameObject().AddComponent<hex::CanvasGroup>().SetAlpha(0.0f);
-    if (auto* refs = screens.gameObject().GetComponent<MenuScreensRefs>()) refs->ScreensList.emplace_back(&screen);
-    return screen;
-}
 
 UIKit::LabelStyle Style(int size, vec4 color, bool outline = false, bool bestFit = false) {
     UIKit::LabelStyle style;
@@ -492,7 +478,7 @@ template <class T>
 T& BuildScreen(hex::Transform& screens) {
     hex::ConstructionScope scope;
     hex::RectTransform* content = nullptr;
-    T& screen = AddScreen<T>(screens, content);
+    T& screen = ScreenLayout::AddScreen<T>(screens, content, true);
 
     UIKit::AddScrim("Scrim", *content);
     // A deeper dim than the popups': the board behind is busy and the screen is all reward.

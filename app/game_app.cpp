@@ -19,6 +19,7 @@
 #include "app/scenes.h"
 #include "app/stickman_prefab.h"
 #include "app/writable_paths.h"
+#include "economy/collectable_animation_data.h"
 #include "economy/shop_parameters_editor.h"
 #include "engine/core/log.h"
 #include "engine/core/phase_order.h"
@@ -256,6 +257,7 @@ int RunGame(const Options& options, const std::atomic<bool>* stop) {
         SkinLooks::Instance()->RequireLooks(CatalogueSkinNames());
         AIAsset::Instance();
         ShapeThemesAsset::Instance();
+        QuorvGamesSDKSlim::Collectable::AnimationData::Instance();
 
         // Both before the first level is loaded, so they see it; both go before the engine.
         std::optional<LevelRuns> runs;

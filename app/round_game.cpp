@@ -1,13 +1,18 @@
 #include "app/round_game.h"
 
 #include "app/leaderboard_view.h"
-#include "app/level_flow.h"
 #include "app/player_line.h"
 #include "app/round_hud.h"
 #include "app/stickman_prefab.h"
 #include "app/tutorial_hand.h"
+#include "economy/coin_container.h"
+#include "economy/collectable_container.h"
+#include "economy/collectable_manager.h"
+#include "economy/collectable_prefabs.h"
+#include "economy/earn_object_ui.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/synth.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/core/game_object.h"
@@ -25,6 +30,8 @@
 #include "game/round_text_controller.h"
 #include "game/stickman_art.h"
 #include "game/stickmen_generator.h"
+#include "presentation/transform_animators.h"
+#include "ui/hud_manager.h"
 #include "ui/hud_layout.h"
 
 namespace hexdrop {
@@ -36,6 +43,27 @@ void AddCameraComponents() {
     if (!camera) return;
     camera->AddComponent<CameraFollow>();
     camera->AddComponent<CameraShaker>();
+}
+
+// The HUD's coin counter follows the stored coins in either coin mode: the collectable
+// counter (the default target of collectable flights, with its bursts) and the coin counter
+// (the landing place of coin flights) share its text, icon and move target. Its icon pops.
+void AddCoinCounter(HUDManager& hud) {
+    hex::RectTransform* target = hud.DefaultCoinsTarget();
+    if (!target || !target->parent()) return;
+    hex::GameObject& counter = target->parent()->gameObject();
+    if (hex::Transform* icon = counter.transform().Find("CoinIcon")) {
+        auto& pop = icon->gameObject().AddComponent<QuorvGamesSDKSlim::Animation::Scaler>();
+        pop.SetInitialScaleStart = true;
+        pop.InitialScale = glm::vec3(1.0f);
+        pop.FinalScale = glm::vec3(1.22f);
+        pop.Duration = 0.08f;
+        pop.Ease = hex::Ease::OutQuad;
+        pop.LoopCount = 2;
+        pop.LoopType = hex::LoopType::Yoyo;
+    }
+    counter.AddComponent<QuorvGamesSDKSlim::Collectable::CollectableUpdater>();
+    counter.AddComponent<QuorvGamesSDKSlim::Collectable::CoinUpdater>();
 }
 
 }  // namespace
@@ -65,6 +93,11 @@ void BuildRoundGame() {
     pools.PoolItemsDefinition.Set(ePoolType::Stickman, pool(stickman, perGroup));
     pools.PoolItemsDefinition.Set(ePoolType::AIGroup, pool(group, groups));
     pools.PoolItemsDefinition.Set(ePoolType::AIStickman, pool(rival, perGroup * groups));
+    // Enough flying coins for a level's reward and the counter's burst at once.
+    pools.PoolItemsDefinition.Set(ePoolType::CollectableUI, pool(QuorvGamesSDKSlim::Collectable::CollectableUIPrefab(), 24));
+    pools.PoolItemsDefinition.Set(ePoolType::CollectableEarnMessage,
+                                  pool(QuorvGamesSDKSlim::Collectable::CollectableEarnMessagePrefab(), 2));
+    pools.PoolItemsDefinition.Set(ePoolType::CoinUI, pool(QuorvGamesSDKSlim::Collectable::CoinUIPrefab(), 12));
 
     hex::GameObject& generatorObject = hex::GameObject::Create("StickmenGenerator");
     generatorObject.transform().SetPosition(kPlayerStart);
@@ -89,10 +122,18 @@ void BuildRoundGame() {
     hex::Text& countdown = AddHudText("CountDownText", hud, {0.5f, 1.0f}, {0.0f, -420.0f}, {400.0f, 300.0f}, "", 240);
     static_cast<hex::RectTransform&>(countdown.transform()).SetPivot({0.5f, 0.5f});  // scales about its middle
     countdown.gameObject().AddComponent<RoundTextController>().m_TickSFX = hex::synth::Tick(rate);
-    BuildLevelFlow(hud);
     BuildLeaderboard(hud);
     BuildTutorialHand(hud);
-    BuildHudManager(hud);  // its full-screen input catcher goes first, under every other HUD piece
+    HUDManager& hudManager = BuildHudManager(hud);  // its full-screen input catcher goes first, under every other HUD piece
+    AddCoinCounter(hudManager);
+    // Flights from any point of the screen start on the counter's canvas; the manager finds
+    // the counter, the sender and the HUD once they exist.
+    if (hex::RectTransform* coins = hudManager.DefaultCoinsTarget()) {
+        if (auto* canvas = coins->GetComponentInParent<hex::Canvas>(true)) {
+            QuorvGamesSDKSlim::Collectable::AddUniversalCollectableSender(static_cast<hex::RectTransform&>(canvas->transform()));
+        }
+    }
+    QuorvGamesSDKSlim::Collectable::BuildCollectableManager().SetRefs();
 }
 
 }  // namespace hexdrop

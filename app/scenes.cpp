@@ -6,6 +6,8 @@
 #include "ads/adapters/max_units.h"
 #include "ads/ads_manager.h"
 #include "app/round_game.h"
+#include "economy/level_completed_layout.h"
+#include "engine/ui/rect_transform.h"
 #include "economy/shop_manager.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
@@ -87,7 +89,9 @@ void BuildGameScene(hex::Scene&) {
     BuildShapeManagers();
     BuildBoard();
     BuildRoundGame();
-    BuildMenuScreens();
+    hex::RectTransform& screens = BuildMenuScreens();
+    BuildScreenLevelCompleted(screens);
+    BuildScreenLevelCompletedReward(screens);
 }
 
 void RegisterScenes() { hex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }

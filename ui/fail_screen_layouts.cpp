@@ -14,11 +14,11 @@
 #include "ui/extended_button_rv.h"
 #include "ui/fail_screens.h"
 #include "ui/menu_manager.h"
+#include "ui/screen_layouts.h"
 #include "ui/ui_kit.h"
 
 using FailScreenLayout::k_BannerClearance;
 using QuorvGamesSDKSlim::Animation::Scaler;
-using QuorvGamesSDKSlim::MenuManagerV1::MenuScreensRefs;
 using QuorvGamesSDKSlim::UI::ExtendedButton;
 using QuorvGamesSDKSlim::UI::ExtendedButton_FadeAnim;
 using QuorvGamesSDKSlim::UI::ExtendedButton_RV;
@@ -33,20 +33,6 @@ namespace {
 constexpr int k_SecondsSize = 210;
 constexpr float k_Countdown = 540;  // the ring's outer diameter
 constexpr float k_Disc = 390;       // the disc under the seconds
-
-// A "Screen_X" object (stretched, carrying T) with its "Canvas Group" (stretched, alpha 0),
-// closed; returns the group's rect, where the content goes.
-template <class T>
-T& AddScreen(hex::Transform& screens, hex::RectTransform*& content) {
-    hex::RectTransform& root = UIKit::AddRect(T::k_ScreenName, screens, Place::Stretch());
-    T& screen = root.gameObject().AddComponent<T>();
-    screen.DefaultAnimateOnOpen = true;
-    screen.DefaultAnimateOnClose = true;
-    content = &UIKit::AddRect("Canvas Group", root, Place::Stretch());
-    content->gameObject().AddComponent<hex::CanvasGroup>().SetAlpha(0.0f);
-    if (auto* refs = screens.gameObject().GetComponent<MenuScreensRefs>()) refs->ScreensList.emplace_back(&screen);
-    return screen;
-}
 
 UIKit::LabelStyle Style(int size, glm::vec4 color, bool outline = false, bool bestFit = false) {
     UIKit::LabelStyle style;
@@ -170,7 +156,7 @@ void AddNoThanksButton(hex::Transform& content) {
 Screen_LevelFailed& BuildScreenLevelFailed(hex::Transform& screens) {
     hex::ConstructionScope scope;
     hex::RectTransform* content = nullptr;
-    Screen_LevelFailed& screen = AddScreen<Screen_LevelFailed>(screens, content);
+    Screen_LevelFailed& screen = ScreenLayout::AddScreen<Screen_LevelFailed>(screens, content, true);
 
     UIKit::AddScrim("Scrim", *content);
     AddFailCard(*content);
@@ -188,7 +174,7 @@ Screen_LevelFailed& BuildScreenLevelFailed(hex::Transform& screens) {
 Screen_LevelFailedwithRevive& BuildScreenLevelFailedWithRevive(hex::Transform& screens) {
     hex::ConstructionScope scope;
     hex::RectTransform* content = nullptr;
-    Screen_LevelFailedwithRevive& screen = AddScreen<Screen_LevelFailedwithRevive>(screens, content);
+    Screen_LevelFailedwithRevive& screen = ScreenLayout::AddScreen<Screen_LevelFailedwithRevive>(screens, content, true);
 
     UIKit::AddScrim("Scrim", *content);
     // The heading sits below the leaderboard's corner; the level under it, on a dark pill.

@@ -61,17 +61,7 @@ private:
     std::string m_measured;
 };
 
-// A "Screen_X" object (stretched, carrying T) and its "Canvas Group" (stretched, alpha 0);
-// returns the group's rect, where the content goes.
-template <class T>
-T& AddScreen(hex::Transform& screens, hex::RectTransform*& content) {
-    hex::RectTransform& root = UIKit::AddRect(T::k_ScreenName, screens, Place::Stretch());
-    T& screen = root.gameObject().AddComponent<T>();
-    content = &UIKit::AddRect("Canvas Group", root, Place::Stretch());
-    content->gameObject().AddComponent<hex::CanvasGroup>().SetAlpha(0.0f);
-    if (auto* refs = screens.gameObject().GetComponent<MenuScreensRefs>()) refs->ScreensList.emplace_back(&screen);
-    return screen;
-}
+using ScreenLayout::AddScreen;
 
 // A button component on a face made by the kit; the face's body is the button's target.
 ExtendedButton& MakeButton(hex::GameObject& face, bool scaleAnim = true) {
@@ -264,7 +254,7 @@ hex::RectTransform& BuildScreensCanvas() {
 Screen_Welcome& BuildScreenWelcome(hex::Transform& screens) {
     hex::ConstructionScope scope;
     hex::RectTransform* content = nullptr;
-    Screen_Welcome& screen = AddScreen<Screen_Welcome>(screens, content);
+    Screen_Welcome& screen = AddScreen<Screen_Welcome>(screens, content, false);
     screen.m_HideOnReset = false;  // a game reset shows it: nothing else brings it back
     screen.DefaultAnimateOnOpen = true;
     screen.DefaultAnimateOnClose = false;  // the level starts at once: the first stroke must reach the board
@@ -284,7 +274,7 @@ Screen_Welcome& BuildScreenWelcome(hex::Transform& screens) {
 Screen_Settings& BuildScreenSettings(hex::Transform& screens) {
     hex::ConstructionScope scope;
     hex::RectTransform* content = nullptr;
-    Screen_Settings& screen = AddScreen<Screen_Settings>(screens, content);
+    Screen_Settings& screen = AddScreen<Screen_Settings>(screens, content, false);
     screen.DefaultAnimateOnOpen = true;
     screen.DefaultAnimateOnClose = true;
 
@@ -313,7 +303,7 @@ Screen_Settings& BuildScreenSettings(hex::Transform& screens) {
 Screen_GDPR& BuildScreenGDPR(hex::Transform& screens) {
     hex::ConstructionScope scope;
     hex::RectTransform* content = nullptr;
-    Screen_GDPR& screen = AddScreen<Screen_GDPR>(screens, content);
+    Screen_GDPR& screen = AddScreen<Screen_GDPR>(screens, content, false);
     screen.DefaultAnimateOnOpen = true;
     screen.DefaultAnimateOnClose = true;
 
@@ -364,3 +354,21 @@ hex::RectTransform& BuildMenuScreens() {
     BuildScreenLevelFailedWithRevive(screens);
     return screens;
 }
+
+namespace ScreenLayout {
+
+hex::GameObject& AddScreenRoot(hex::Transform& screens, const char* name) {
+    return UIKit::AddRect(name, screens, Place::Stretch()).gameObject();
+}
+
+hex::RectTransform& AddScreenContent(hex::GameObject& root) {
+    hex::RectTransform& content = UIKit::AddRect("Canvas Group", root.transform(), Place::Stretch());
+    content.gameObject().AddComponent<hex::CanvasGroup>().SetAlpha(0.0f);
+    return content;
+}
+
+void RegisterScreen(hex::Transform& screens, QuorvGamesSDKSlim::MenuManagerV1::MenuScreenBase& screen) {
+    if (auto* refs = screens.gameObject().GetComponent<MenuScreensRefs>()) refs->ScreensList.emplace_back(&screen);
+}
+
+}  // namespace ScreenLayout

@@ -30,6 +30,9 @@
 // Call them while a scene is being built (or inside a hex::ConstructionScope): each builder
 // opens its own scope, so the components wake once their children exist.
 
+#include "engine/core/game_object.h"
+#include "ui/menu_screen_base.h"
+
 namespace hex {
 class RectTransform;
 class Transform;
@@ -50,3 +53,27 @@ hex::RectTransform& BuildScreensCanvas();
 Screen_Welcome& BuildScreenWelcome(hex::Transform& screens);
 Screen_Settings& BuildScreenSettings(hex::Transform& screens);
 Screen_GDPR& BuildScreenGDPR(hex::Transform& screens);
+
+namespace ScreenLayout {
+
+// The pieces every screen's builder starts with: a stretched "Screen_X" under the "Screens"
+// root (AddScreenRoot), its stretched "Canvas Group" at alpha 0 where the content goes
+// (AddScreenContent), and the screen's place in the registry on the root (RegisterScreen).
+hex::GameObject& AddScreenRoot(hex::Transform& screens, const char* name);
+hex::RectTransform& AddScreenContent(hex::GameObject& root);
+void RegisterScreen(hex::Transform& screens, QuorvGamesSDKSlim::MenuManagerV1::MenuScreenBase& screen);
+
+// A screen of class T (named T::k_ScreenName) with its group, registered; `content` is the
+// group's rect. `fades`: the screen fades in and out by default.
+template <class T>
+T& AddScreen(hex::Transform& screens, hex::RectTransform*& content, bool fades) {
+    hex::GameObject& root = AddScreenRoot(screens, T::k_ScreenName);
+    T& screen = root.AddComponent<T>();
+    screen.DefaultAnimateOnOpen = fades;
+    screen.DefaultAnimateOnClose = fades;
+    content = &AddScreenContent(root);
+    RegisterScreen(screens, screen);
+    return screen;
+}
+
+}  // namespace ScreenLayout

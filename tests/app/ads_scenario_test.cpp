@@ -157,7 +157,7 @@ TEST_F(AdsSessionTest, RemoteSwitchesBringTheBannerAndPacedInterstitialsBetweenL
             ++ends;
         }
         if (event == "OnLevelFailedNoContinue") ++failed;
-        if (event == "screen.opened" && l["name"] == "Screen_LevelFailed") ++failScreens;
+        if (event == "screen.open" && l["name"] == "Screen_LevelFailed") ++failScreens;
         if (event == "ad.shown" && l["kind"] == "interstitial") {
             ++interstitials;
             EXPECT_FALSE(playing) << "at " << l["t"] << ": an interstitial during a round";

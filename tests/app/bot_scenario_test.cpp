@@ -155,10 +155,14 @@ TEST_F(BotScenarioTest, TheIdleBotLosesLevelsAfterTheFirstWithinAFewRounds) {
     const std::vector<std::smatch> summaries = Summaries(r.out, lines);
     ASSERT_EQ(summaries.size(), 2u) << r.out;
     int lost = 0;
+    // Each loss opens the fail screen, a level the rivals lose first the level-complete screen;
+    // the reset after a loss shows the welcome screen without opening it anew.
+    std::vector<std::string> expectedScreens{"Screen_Welcome", "Screen_Settings", "Screen_Welcome"};
     for (const std::smatch& m : summaries) {
         EXPECT_GE(std::stoi(m[1]), 2) << m[0];
         EXPECT_LE(std::stoi(m[3]), 3) << m[0];
         lost += m[2] == "lost" ? 1 : 0;
+        expectedScreens.push_back(m[2] == "lost" ? "Screen_LevelFailed" : "Screen_LevelCompleted");
     }
     EXPECT_GE(lost, 1) << r.out;
 
@@ -187,10 +191,7 @@ TEST_F(BotScenarioTest, TheIdleBotLosesLevelsAfterTheFirstWithinAFewRounds) {
     };
     EXPECT_LT(apart(taps[2], taps[4]), 20.0) << "both levels start from the same (gently pulsing) cue";
     EXPECT_GT(apart(taps[0], taps[2]), 100.0) << "the gear is elsewhere";
-    // Each loss opens the fail screen; the reset after the first shows the welcome screen
-    // without opening it anew.
-    EXPECT_THAT(screens, ::testing::ElementsAre("Screen_Welcome", "Screen_Settings", "Screen_Welcome",
-                                                "Screen_LevelFailed", "Screen_LevelFailed"));
+    EXPECT_EQ(screens, expectedScreens);
 }
 
 TEST_F(BotScenarioTest, ASeededRunGivesTheSameTraceTwice) {

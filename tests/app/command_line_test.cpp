@@ -177,7 +177,8 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
                                             "ShapeManager", "CellsManager", "StickmenGenerator", "AIManager",
                                             "RoundManager", "HatGenerator", "PlayerDrawingController", "CameraShaker",
                                             "RoundTextController", "LeaderboardManager", "HandTutorial", "HUDManager",
-                                            "CameraFollow", "CameraManager"));
+                                            "QuorvGamesSDKSlim::Collectable::CollectableManager", "CameraFollow",
+                                            "CameraManager"));
     EXPECT_EQ(levelLoaded, 1);
     EXPECT_GT(firstLoaded, lastWake);
     const auto db = data / "prefs.sqlite3";

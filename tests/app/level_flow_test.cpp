@@ -1,11 +1,10 @@
 // The level loop through the screens: a loaded level waits behind the welcome screen, a tap on
-// its start button starts it, settings open and close over it, a won level shows its result
-// and resets into the next level behind the welcome screen again, and a lost one waits on its
-// fail screen until a tap restarts it.
+// its start button starts it, settings open and close over it, a won level pays its coins on
+// the level-complete screen, whose close resets into the next level behind the welcome screen
+// again, and a lost one waits on its fail screen until a tap restarts it.
 
 #include <gtest/gtest.h>
 
-#include "app/level_flow.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/input.h"
 #include "engine/ui/canvas_group.h"
@@ -69,22 +68,29 @@ TEST_F(LevelFlowTest, TheStartButtonStartsTheLevelAndItsEndLeadsBackToTheWelcome
 
     EXPECT_FALSE(TapOn("Screens/Tap To Start Button")) << "a closed screen's button cannot be tapped";
 
+    const int coins = StorageManager::Instance().CoinsAmount();
     GameManager::Instance().LevelCompleted();
     Frames(1);
-    EXPECT_TRUE(Shown("LevelResult"));
-    EXPECT_EQ(TextOf("LevelResult"), "Level 1 complete!");
     EXPECT_FALSE(Shown("Level ID")) << "the level label hides when the level ends";
-    Seconds(LevelResultFlow::k_PauseAfterLevel + 0.1);
-    EXPECT_FALSE(Shown("LevelResult"));
-    EXPECT_EQ(ActiveScreens(), std::vector<std::string>{"Screen_Welcome"}) << "a game reset leaves only the welcome screen";
+    Seconds(0.5);
+    EXPECT_EQ(ActiveScreens(), std::vector<std::string>{"Screen_LevelCompleted"});
+    EXPECT_EQ(TextOf("Title Level"), "LEVEL 1");
+    EXPECT_FALSE(TapOn("Screens/Screen_LevelCompleted/No Thanks Button")) << "No thanks fades in after a while";
+    Seconds(3.0);
+    ASSERT_TRUE(TapOn("Screens/Screen_LevelCompleted/No Thanks Button"));
+    Seconds(0.2);
+    EXPECT_LT(StorageManager::Instance().CoinsAmount(), coins + 90) << "the coins land one by one";
+    Seconds(4.0);
+    EXPECT_EQ(StorageManager::Instance().CoinsAmount(), coins + 90);
+    EXPECT_EQ(StorageManager::Instance().OwedCoins(), 0);
+    EXPECT_EQ(ActiveScreens(), std::vector<std::string>{"Screen_Welcome"}) << "the close resets into the next level";
     EXPECT_EQ(TextOf("Level ID"), "LEVEL 2");
     EXPECT_EQ(GameManager::Instance().GameState(), eGameState::Idle);
 
     ASSERT_TRUE(TapOn("Screens/Tap To Start Button"));
     EXPECT_EQ(GameManager::Instance().GameState(), eGameState::Playing);
     GameManager::Instance().GameOver(true);
-    Seconds(LevelResultFlow::k_PauseAfterLevel + 0.5);
-    EXPECT_FALSE(Shown("LevelResult"));
+    Seconds(2.0);
     EXPECT_EQ(ActiveScreens(), std::vector<std::string>{"Screen_LevelFailed"}) << "a lost level waits on its fail screen";
     ASSERT_TRUE(TapOn("Screens/Screen_LevelFailed/Tap To Restart"));
     Seconds(0.5);

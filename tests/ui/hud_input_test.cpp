@@ -423,7 +423,7 @@ TEST_F(HudInGameTest, TheLevelLabelSitsClearOfTheRoundGamesPieces) {
     const hex::Rect label = ScreenRect("Level ID");
     EXPECT_GE(label.min().y, 960.0f * 0.85f) << "at the top";
     EXPECT_LE(label.max().y, 960.0f);
-    for (const char* other : {"Leaderboard", "ShapeHolder", "CountDownText", "LevelResult", "TutorialText"}) {
+    for (const char* other : {"Leaderboard", "ShapeHolder", "CountDownText", "TutorialText"}) {
         EXPECT_FALSE(Overlap(label, ScreenRect(other))) << other;
     }
     const hex::Rect input = ScreenRect("Input");

@@ -63,7 +63,10 @@ public:
             int MaxAmount = 0;    // [Limit: >= 0]
             // Seconds between launches, times DelayCurve(i / count) for the i-th icon.
             float DelayBetween = 0;
-            hex::AnimationCurve DelayCurve = hex::AnimationCurve::Constant(0, 1, 1);
+            // Empty (not given): a constant 1, so a delay a designer writes is not multiplied
+            // by 0.
+            hex::AnimationCurve DelayCurve;
+            float DelayFactor(float t) const { return DelayCurve.length() == 0 ? 1.0f : DelayCurve.Evaluate(t); }
         };
 
         // Grows, drifts by InitialMoveOffset, settles to FinalSizeDeltaAmount, then flies.
@@ -118,7 +121,10 @@ public:
             int ItemCost = 0;    // amount one icon stands for; 0 bursts a single icon
             int MaxAmount = 15;  // [Limit: >= 1] icons at most
             float DelayBetween = 0;
-            hex::AnimationCurve DelayCurve = hex::AnimationCurve::Constant(0, 1, 1);
+            // Empty (not given): a constant 1, so a delay a designer writes is not multiplied
+            // by 0.
+            hex::AnimationCurve DelayCurve;
+            float DelayFactor(float t) const { return DelayCurve.length() == 0 ? 1.0f : DelayCurve.Evaluate(t); }
         };
 
         struct BurstAnimData : BaseAnimData {

@@ -113,7 +113,7 @@ hex::Routine CollectableUpdater::ReceiveRoutine(hex::Ref<hex::RectTransform> spa
         icon->Value = 0;
         icon->Initialize(*spawn, m_CollectableType);
         icon->Receive(AnimationData::ReceiveAnimData::eAnimMode::Burst, settings);
-        const float delay = settings.DelayBetween * settings.DelayCurve.Evaluate(static_cast<float>(i) / static_cast<float>(count));
+        const float delay = settings.DelayBetween * settings.DelayFactor(static_cast<float>(i) / static_cast<float>(count));
         if (delay != 0) co_await hex::Wait(delay);
     }
 }

@@ -121,7 +121,7 @@ hex::Routine SendRun::LaunchIcons(std::uint32_t generation) {
         m_sent += icon->Value;
         if (m_launch.onLaunched) m_launch.onLaunched(m_sent);
         const float delay =
-            mode.DelayBetween * mode.DelayCurve.Evaluate(static_cast<float>(i) / static_cast<float>(split.count));
+            mode.DelayBetween * mode.DelayFactor(static_cast<float>(i) / static_cast<float>(split.count));
         if (delay != 0) co_await hex::Wait(delay);
     }
 }

@@ -11,11 +11,9 @@
 
 #include "ads/reward_video_facade.h"
 #include "app/scenes.h"
-#include "economy/level_completed_layout.h"
 #include "economy/screen_level_completed.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/game_config.h"
 #include "framework/storage_manager.h"
@@ -44,10 +42,7 @@ protected:
             menus.TimeToShowNoThanks = 0.1f;
             menus.ShowNoThanksDuration = 0.1f;
             menus.LevelCompleteFillDuration = 0.2f;
-            hexdrop::BuildGameScene(scene);
-            auto& screens = static_cast<hex::RectTransform&>(hex::GameObject::Find("Screens")->transform());
-            BuildScreenLevelCompleted(screens);
-            BuildScreenLevelCompletedReward(screens);
+            hexdrop::BuildGameScene(scene);  // the level-complete screens included
         });
         ASSERT_TRUE(hex::SceneManager::LoadScene("LevelCompletedDrawn"));
         Frames(3);

@@ -10,21 +10,6 @@
 
 namespace QuorvGamesSDKSlim::Collectable {
 
-std::string FormatAmount(std::string_view format, int value) {
-    constexpr std::string_view k_placeholder = "{0}";
-    const std::string number = std::to_string(value);
-    std::string out;
-    out.reserve(format.size() + number.size());
-    std::size_t from = 0;
-    for (std::size_t at = format.find(k_placeholder); at != std::string_view::npos;
-         at = format.find(k_placeholder, from)) {
-        out.append(format.substr(from, at - from)).append(number);
-        from = at + k_placeholder.size();
-    }
-    out.append(format.substr(from));
-    return out;
-}
-
 // CoinContainer ---------------------------------------------------------------------------------
 
 void CoinContainer::Awake() { SetRefs(); }
@@ -49,8 +34,7 @@ hex::RectTransform* CoinContainer::CoinMoveTarget() const {
 void CoinContainer::SetCoins(int value, bool popAnim) {
     if (hex::Text* label = m_CoinText.Get()) {
         if (m_IsUseTextFormat) {
-            if (!m_TextFormat) m_TextFormat = label->text();
-            label->SetText(FormatAmount(*m_TextFormat, value));
+            m_TextFormat.Show(*label, std::to_string(value));
         } else {
             label->SetText(std::to_string(value));
         }

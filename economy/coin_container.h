@@ -15,10 +15,9 @@
 // to the counter's own rectangle). The Scalers are the ones on the label's and the icon's
 // objects; the icon's is the pop. Every part is optional. Main thread only.
 
-#include <optional>
 #include <string>
-#include <string_view>
 
+#include "economy/big_number.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
@@ -33,9 +32,6 @@ class Scaler;
 }
 
 namespace QuorvGamesSDKSlim::Collectable {
-
-// `format` with every "{0}" replaced by the decimal `value`.
-std::string FormatAmount(std::string_view format, int value);
 
 class CoinContainer : public hex::Behaviour {
 public:
@@ -64,7 +60,7 @@ protected:
     // Finds the references left empty.
     virtual void SetRefs();
 
-    std::optional<std::string> m_TextFormat;  // captured on first use
+    CapturedTextFormat m_TextFormat;  // captured on first use
 };
 
 class CoinUpdater : public CoinContainer {

@@ -77,8 +77,7 @@ void CoinSender::ShowAmount(int value) {
     hex::Text* label = m_CoinText.Get();
     if (!label) return;
     if (m_IsUseTextFormat) {
-        if (!m_TextFormat) m_TextFormat = label->text();
-        label->SetText(FormatAmount(*m_TextFormat, value));
+        m_TextFormat.Show(*label, std::to_string(value));
     } else {
         label->SetText(std::to_string(value));
     }

@@ -19,9 +19,9 @@
 // (launch point; the sender's own rectangle when missing). Main thread only.
 
 #include <functional>
-#include <optional>
 #include <string>
 
+#include "economy/big_number.h"
 #include "economy/coin_promise.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -97,7 +97,7 @@ private:
     hex::Ref<EarnCoinUI> m_EarnCoinUIDummy;
     bool m_IsHapticsCooldown = false;
     std::function<void()> m_SendCompleteCallback;
-    std::optional<std::string> m_TextFormat;
+    CapturedTextFormat m_TextFormat;
 
     CoinPromise m_promise;
     unsigned m_generation = 0;  // counts sends; a coin pays only into the send that launched it

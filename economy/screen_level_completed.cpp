@@ -66,14 +66,6 @@ void Emit(const hex::Ref<UIConfetti>& emitter, bool play) {
 
 float LevelCompletedScreenBase::m_FillDuration() { return m_MenuVars().LevelCompleteFillDuration; }
 
-TweenData LevelCompletedScreenBase::m_NoThanksTween() {
-    const auto& menus = m_MenuVars();
-    return TweenData{.Delay = menus.TimeToShowNoThanks,
-                     .Duration = menus.ShowNoThanksDuration,
-                     .Ease = menus.ShowNoThanksEase,
-                     .LoopCount = 0};
-}
-
 float LevelCompletedScreenBase::FillProgression(int i_Level, const ItemData& i_Current, const ItemData* i_Previous) {
     const int previous = i_Previous ? i_Previous->RequiredLevel : 0;
     const double span = static_cast<double>(i_Current.RequiredLevel) - previous;

@@ -116,9 +116,6 @@ public:
 
     // Seconds of the fill animation: Menus.LevelCompleteFillDuration (read at each use).
     static float m_FillDuration();
-    // How the No thanks and Lose skin buttons appear: after Menus.TimeToShowNoThanks, over
-    // ShowNoThanksDuration with ShowNoThanksEase (read at each use).
-    static QuorvGamesSDKSlim::TweenData m_NoThanksTween();
 
     float m_FillProgression() const { return m_fillProgression; }
     bool m_IsSkinFilled() const { return m_fillProgression >= 1.0f; }

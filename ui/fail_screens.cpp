@@ -60,14 +60,6 @@ void Screen_LevelFailed::OnTapToRestart() {
 
 // --- Screen_LevelFailedwithRevive -------------------------------------------------------------
 
-TweenData Screen_LevelFailedwithRevive::m_NoThanksTween() {
-    const auto& menus = m_MenuVars();
-    return TweenData{.Delay = menus.TimeToShowNoThanks,
-                     .Duration = menus.ShowNoThanksDuration,
-                     .Ease = menus.ShowNoThanksEase,
-                     .LoopCount = 0};
-}
-
 bool Screen_LevelFailedwithRevive::IsCountdownRunning() const { return m_CircleTween.IsPlaying(); }
 
 void Screen_LevelFailedwithRevive::SetRefs() {

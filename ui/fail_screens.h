@@ -80,9 +80,6 @@ public:
     float m_CurrReviveDuration() const { return m_currReviveDuration; }
     // The countdown runs: the offer is open and no video is showing.
     bool IsCountdownRunning() const;
-    // How the No thanks button appears: after Menus.TimeToShowNoThanks, over
-    // ShowNoThanksDuration with ShowNoThanksEase (read at each use).
-    static QuorvGamesSDKSlim::TweenData m_NoThanksTween();
 
     void SetRefs() override;
 

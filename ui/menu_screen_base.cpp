@@ -46,6 +46,14 @@ void MenuScreenBase::SetRefs() {
     m_AllExtendedButtons = std::move(extended);
 }
 
+TweenData MenuScreenBase::m_NoThanksTween() {
+    const auto& menus = m_MenuVars();
+    return TweenData{.Delay = menus.TimeToShowNoThanks,
+                     .Duration = menus.ShowNoThanksDuration,
+                     .Ease = menus.ShowNoThanksEase,
+                     .LoopCount = 0};
+}
+
 void MenuScreenBase::Reset() {
     m_fade.Kill();
     CancelInvoke(k_UnblockInvoke);

@@ -39,6 +39,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
+#include "framework/config_types.h"
 
 namespace hex {
 class Button;
@@ -90,6 +91,9 @@ public:
     void SetButtonsInteractivityOff(bool i_TurnOnWithTimer);
 
     static const MenuVariablesEditor& m_MenuVars();
+    // How a result screen's decline button (No thanks) appears: after Menus.TimeToShowNoThanks,
+    // over ShowNoThanksDuration with ShowNoThanksEase, no loop (read at each use).
+    static QuorvGamesSDKSlim::TweenData m_NoThanksTween();
 
     hex::CanvasGroup* CanvasGroup() const { return m_CanvasGroup.Get(); }
     bool m_AnimateOnOpen() const { return m_animateOnOpen; }

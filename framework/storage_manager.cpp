@@ -40,15 +40,7 @@ void StorageManagerBase::OnAwakeEvent() {
     Singleton::OnAwakeEvent();
     SetGameLaunchCount(GameLaunchCount() + 1);
     // A process that was killed with coins in the air owes them to the player.
-    const int coinOwed = OwedCollectable(Collectable::eCollectableType::Coin);
-    const int legacyOwed = GetInt(OwedKey(k_CoinsAmount), 0);
     PayAllOwed();
-    if (hex::Trace::IsOn()) {
-        if (coinOwed != 0) hex::Trace::Line("coins.recovered").Field("amount", coinOwed).Field("destination", "Coin");
-        if (legacyOwed != 0) {
-            hex::Trace::Line("coins.recovered").Field("amount", legacyOwed).Field("destination", k_CoinsAmount);
-        }
-    }
 }
 
 int StorageManagerBase::GameLaunchCount() const { return GetInt(k_GameLaunchCount, 0); }
@@ -144,6 +136,10 @@ void StorageManagerBase::PayOwedCoins(int add) {
         PayOwedCollectable(Collectable::eCollectableType::Coin, add);
         return;
     }
+    PayOwedLegacyCoins(add);
+}
+
+void StorageManagerBase::PayOwedLegacyCoins(int add) {
     const int amount = GetInt(k_CoinsAmount, 0) + add;
     hex::Prefs::Batch payment;
     payment.SetInt(k_CoinsAmount, amount).SetInt(OwedKey(k_CoinsAmount), GetInt(OwedKey(k_CoinsAmount), 0) - add);
@@ -153,14 +149,16 @@ void StorageManagerBase::PayOwedCoins(int add) {
 void StorageManagerBase::PayAllOwed() {
     // Each destination by its own key, whatever the mode: a mode changed between two runs
     // still pays what the earlier one owed where it was meant to go.
+    const auto recovered = [](int amount, std::string_view destination) {
+        if (hex::Trace::IsOn()) hex::Trace::Line("coins.recovered").Field("amount", amount).Field("destination", destination);
+    };
     if (const int owed = OwedCollectable(Collectable::eCollectableType::Coin); owed != 0) {
         PayOwedCollectable(Collectable::eCollectableType::Coin, owed);
+        recovered(owed, Collectable::ToString(Collectable::eCollectableType::Coin));
     }
     if (const int owed = GetInt(OwedKey(k_CoinsAmount), 0); owed != 0) {
-        const int amount = GetInt(k_CoinsAmount, 0) + owed;
-        hex::Prefs::Batch payment;
-        payment.SetInt(k_CoinsAmount, amount).SetInt(OwedKey(k_CoinsAmount), 0);
-        if (payment.Commit()) OnCoinsAmountChanged.Raise(amount);
+        PayOwedLegacyCoins(owed);
+        recovered(owed, k_CoinsAmount);
     }
 }
 

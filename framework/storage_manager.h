@@ -72,7 +72,8 @@ public:
     int OwedCoins() const;
     void PromiseCoins(int amount, std::string_view reason);
     void PayOwedCoins(int add);
-    // Pays everything owed at once (a flight that cannot land any more).
+    // Pays everything owed at once (what flights that cannot land any more still owe), each
+    // destination by its own key whatever the mode; traced as "coins.recovered".
     void PayAllOwed();
 
     // Deletes every entry of the store (debug tools).
@@ -110,6 +111,8 @@ protected:
     void SetHighScoreLevel(int v);
 
 private:
+    // The legacy "CoinsAmount" and its owed value in one commit, then the coin event.
+    void PayOwedLegacyCoins(int add);
     void SetTotalAttempts(int v);
     void SetTotalGameWins(int v);
     void SetHighScore(int v);

@@ -8,6 +8,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/tween/tweens.h"
 #include "framework/ads_level_hooks.h"
+#include "framework/analytics_level_hooks.h"
 #include "framework/game_config.h"
 #include "framework/managers.h"
 #include "framework/menu_screens.h"
@@ -31,6 +32,8 @@ QuorvGamesSDKSlim::RemoteSettings::FirebaseRemoteConfigBase::FirebaseIntValue& M
 StorageManager* Storage() { return ::Managers::Instance().Storage.Get(); }
 // The ads facade is told of every level step; a scene without one (tests of the loop) has no ads.
 IAdsLevelHooks* Ads() { return IAdsLevelHooks::Registered(); }
+// Analytics likewise; it is told before the ads of a level's end, after them of a load.
+IAnalyticsLevelHooks* Analytics() { return IAnalyticsLevelHooks::Registered(); }
 
 }  // namespace
 
@@ -88,6 +91,7 @@ void GameManagerBase::KillAllTweensWithExclusionsList() {
 
 void GameManagerBase::LevelLoaded() {
     if (IAdsLevelHooks* ads = Ads()) ads->LevelLoaded();
+    if (IAnalyticsLevelHooks* analytics = Analytics()) analytics->LevelLoaded();
     OnLevelLoaded.Raise();
 }
 
@@ -96,6 +100,7 @@ void GameManagerBase::StartGame() { LevelStarted(); }
 void GameManagerBase::LevelStarted() {
     SetGameState(eGameState::Playing);
     CurrContinueAmount = 0;
+    if (IAnalyticsLevelHooks* analytics = Analytics()) analytics->LevelStarted();
     OnLevelStarted.Raise();
 }
 
@@ -115,6 +120,7 @@ void GameManagerBase::LevelFailed() {
 void GameManagerBase::LevelFailedNoContinue() {
     SetGameState(eGameState::GameOver);
     if (StorageManager* storage = Storage()) storage->SetGameOverSessionAttempts(storage->GameOverSessionAttempts() + 1);
+    if (IAnalyticsLevelHooks* analytics = Analytics()) analytics->LevelFailed();
     if (IAdsLevelHooks* ads = Ads()) ads->LevelFailed();
     OnLevelFailedNoContinue.Raise();
     // After the handlers, which save the level's outcome; runs off the main thread.
@@ -124,12 +130,14 @@ void GameManagerBase::LevelFailedNoContinue() {
 void GameManagerBase::LevelContinue() {
     SetGameState(eGameState::Playing);
     CurrContinueAmount += 1;
+    if (IAnalyticsLevelHooks* analytics = Analytics()) analytics->LevelContinued();
     OnLevelContinue.Raise();
 }
 
 void GameManagerBase::LevelCompleted() {
     SetGameState(eGameState::Finished);
     if (StorageManager* storage = Storage()) storage->SetGameWonSessionAttempts(storage->GameWonSessionAttempts() + 1);
+    if (IAnalyticsLevelHooks* analytics = Analytics()) analytics->LevelCompleted();
     if (IAdsLevelHooks* ads = Ads()) ads->LevelCompleted();
     OnLevelCompleted.Raise();
     hex::Prefs::Sync(hex::SyncPoint::LevelEnd);

@@ -39,12 +39,13 @@
 #include <map>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "engine/core/static_state.h"
+#include "engine/sdk/analytics_sdk.h"
 #include "framework/analytics_level_hooks.h"
 #include "framework/execution_order.h"
+#include "framework/game_settings.h"
 #include "framework/singleton.h"
 #include "services/analytics_kv.h"
 
@@ -56,11 +57,12 @@ class IAdNetworkError;
 
 namespace QuorvGamesSDKSlim::Analytics {
 
-// An AppMetrica parameter value (the same type as the stand-in's hex::AnalyticsValue).
-using AppMetricaValue = std::variant<std::string, std::int64_t, double>;
+using AppMetricaValue = hex::AnalyticsValue;
 using AppMetricaPairs = std::vector<std::pair<std::string, AppMetricaValue>>;
 
-class AnalyticsManagerBase : public Singleton<::AnalyticsManager>, public IAnalyticsLevelHooks {
+class AnalyticsManagerBase : public Singleton<::AnalyticsManager>,
+                             public IAnalyticsLevelHooks,
+                             public hex::IAppsFlyerConversionData {
 public:
     int ExecutionOrder() const override { return eExecutionOrderBase::AnalyticsManager; }
 
@@ -188,10 +190,10 @@ public:
     virtual void OnFirebaseRemotConfigUpdated(bool i_UpdateResult);
 
     // AppsFlyer conversion data: written to the log, parsed, not used further.
-    virtual void onConversionDataSuccess(const std::string& i_ConversionData);
-    virtual void onConversionDataFail(const std::string& i_Error);
-    virtual void onAppOpenAttribution(const std::string& i_AttributionData);
-    virtual void onAppOpenAttributionFailure(const std::string& i_Error);
+    void onConversionDataSuccess(const std::string& i_ConversionData) override;
+    void onConversionDataFail(const std::string& i_Error) override;
+    void onAppOpenAttribution(const std::string& i_AttributionData) override;
+    void onAppOpenAttributionFailure(const std::string& i_Error) override;
 
 protected:
     void OnAwakeEvent() override;
@@ -211,7 +213,7 @@ private:
     // The five parameters every level event carries.
     std::vector<kv> LevelParams() const;
     // Asks the rate-us popup, when the scene has one, to show for CurrentLevel.
-    void TryShowRateUs(int mode) const;
+    void TryShowRateUs(ePopupMode mode) const;
     void SubscribeAdListeners();
     void SendGameAnalyticsDesign(const std::string& eventId, float value);
     void LogAdShowAppsFlyer(const std::map<std::string, std::string>& values);

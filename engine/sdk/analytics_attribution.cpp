@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <set>
+#include <type_traits>
 #include <string>
 #include <utility>
 

@@ -1,6 +1,7 @@
 // GameAnalyticsSdk: the calls check their arguments and the stand-in's state, and every call
 // is recorded, accepted or not (see engine/sdk/analytics_sdk.h for the rules).
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 

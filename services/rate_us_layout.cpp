@@ -26,7 +26,7 @@ namespace Type = UIKit::Type;
 namespace {
 
 constexpr int k_StarCount = 5;
-constexpr glm::vec2 k_Panel{920, 1090};
+constexpr glm::vec2 k_Panel{920, 1030};
 constexpr float k_HeadingInset = 24;
 constexpr float k_HeadingHeight = 170;
 constexpr float k_StarSize = 150;  // each star's touch area (50 pt)

@@ -23,6 +23,7 @@
 #include "framework/game_settings.h"
 #include "framework/managers.h"
 #include "framework/storage_manager.h"
+#include "services/analytics_manager.h"
 #include "services/feedback.h"
 #include "services/rate_us_layout.h"
 #include "services/rate_us_popup.h"
@@ -44,11 +45,15 @@ using ::testing::HasSubstr;
 // registry, storage and, unless told otherwise, the remote settings.
 class RateUsTest : public hex::testing::GameTest {
 protected:
-    void Load(bool withRemoteSettings = true) {
-        hex::SceneManager::RegisterScene("RateUsUnderTest", [this, withRemoteSettings](hex::Scene&) {
+    void Load(bool withRemoteSettings = true, bool withAnalytics = false) {
+        hex::SceneManager::RegisterScene("RateUsUnderTest", [this, withRemoteSettings, withAnalytics](hex::Scene&) {
             hex::GameObject& registry = hex::GameObject::Create("Managers");
             Managers& managers = registry.AddComponent<Managers>();
             managers.Storage = &hex::GameObject::Create("StorageManager", &registry.transform()).AddComponent<StorageManager>();
+            if (withAnalytics) {
+                managers.Analytics =
+                    &hex::GameObject::Create("AnalyticsManager", &registry.transform()).AddComponent<AnalyticsManager>();
+            }
             if (withRemoteSettings) {
                 managers.RemoteSettings = &hex::GameObject::Create("RemoteSettingsManager", &registry.transform())
                                                .AddComponent<RemoteSettingsManager>();
@@ -264,6 +269,36 @@ TEST_F(RateUsTest, AStoreIdThatIsNotAPackageNameIsRefused) {
     EXPECT_FALSE(Popup().IsShown());
     EXPECT_TRUE(trace.Events("app.open_url").empty());
     EXPECT_EQ(trace.StopAndTakeErrors().size(), 1u);
+}
+
+// With an analytics manager in the scene every answer and the opened store page are logged;
+// a refused store id logs nothing.
+TEST_F(RateUsTest, AnswersAndTheOpenedStorePageGoToAnalytics) {
+    hex::testing::TraceCapture trace;
+    Load(true, true);
+    const auto events = [&trace] {
+        std::vector<std::string> seen;
+        for (const auto& line : trace.Events("analytics.event")) {
+            const std::string name = line["name"].get<std::string>();
+            if (name.starts_with("RateUs") || name.starts_with("OpenStoreURL") || name == "rate_us") {
+                seen.push_back(line["service"].get<std::string>() + " " + name);
+            }
+        }
+        return seen;
+    };
+    ASSERT_TRUE(Offer(6));
+    ASSERT_TRUE(Tap("LaterButton"));
+    EXPECT_THAT(events(), ElementsAre("GameAnalytics RateUs:Later:None", "AppMetrica rate_us"));
+
+    ASSERT_TRUE(Offer(15));
+    ASSERT_TRUE(Tap("Star5"));
+    ASSERT_TRUE(Tap("YesButton"));
+    EXPECT_THAT(events(), ElementsAre("GameAnalytics RateUs:Later:None", "AppMetrica rate_us", "GameAnalytics RateUs:Yes:None",
+                                      "AppMetrica rate_us", "GameAnalytics OpenStoreURL:com.quorvgames.hexdrop:None"));
+
+    const std::size_t before = events().size();
+    EXPECT_FALSE(QuorvGamesSDKSlim::OpenUrlStore("com.x&id=other.app", ""));
+    EXPECT_EQ(events().size(), before);
 }
 
 // The handlers are attached once per enabling: a popup disabled and enabled again answers once.

@@ -4,7 +4,13 @@
 #include "app/game_app.h"
 #include "ads/adapters/max_mediation.h"
 #include "ads/adapters/max_units.h"
+#include "ads/ads_interstitial_preview.h"
+#include "ads/ad_presentation_layouts.h"
+#include "ads/ads_debug_buttons.h"
 #include "ads/ads_manager.h"
+#include "ads/banner_help_manager.h"
+#include "ads/banner_safe_area.h"
+#include "ui/fail_screen_layouts.h"
 #include "app/round_game.h"
 #include "economy/level_completed_layout.h"
 #include "engine/ui/rect_transform.h"
@@ -60,6 +66,38 @@ static void BuildAds(hex::GameObject& registry, Managers& managers) {
     managers.Ads = &ads.AddComponent<AdsManager>();
 }
 
+// The ad presentation around the ads manager: the interstitial count-down it shows before an
+// ad, the dummy ad screens, the hidden test panel (opened by quick taps on the settings
+// screen's heading), the strip behind the banner with the room the screens and the HUD make
+// for it, and the cross-promotion card on the welcome screen.
+static void BuildAdPresentation(hex::GameObject& registry, Managers& managers) {
+    using namespace QuorvGamesSDKSlim::Ads;
+    hex::GameObject::Create("BannerHelpManager", &registry.transform()).AddComponent<BannerHelpManager>();
+    if (managers.Ads) managers.Ads->m_AdsInterstitialPreview = &BuildAdsInterstitialPreview();
+    BuildAdsScreensDummy();
+    AdsDebugButtons& debug = BuildAdsDebugButtons();
+    if (hex::GameObject* heading = hex::GameObject::Find("Screens/Screen_Settings/Canvas Group/Panel/Heading")) {
+        AddTestSuiteTrigger(heading->transform(), debug);
+    }
+    BuildAdsBannerBgPanel();
+
+    auto room = [](const char* path, BannerSafeArea::eMode mode, float alreadyClear) {
+        hex::GameObject* piece = hex::GameObject::Find(path);
+        if (!piece) return;
+        auto& area = piece->AddComponent<BannerSafeArea>();
+        area.m_Mode = mode;
+        area.m_AlreadyClear = alreadyClear;
+    };
+    room("Screens/Screen_Welcome/Canvas Group/Tap To Start Button/TapCue", BannerSafeArea::eMode::Move, 0);
+    room("Screens/Screen_LevelFailed/Canvas Group/Tap To Restart", BannerSafeArea::eMode::RaiseBottom,
+         FailScreenLayout::k_BannerClearance);
+    room("HUD/ProgressBar", BannerSafeArea::eMode::Move, 0);
+
+    if (hex::GameObject* welcome = hex::GameObject::Find("Screens/Screen_Welcome/Canvas Group")) {
+        BuildCrossPromoVid(welcome->transform());
+    }
+}
+
 // The game scene: the world (sky, sea, camera, sun), the registry object with its service
 // managers as children, the input and screen managers, the pools, the shop, the board with its
 // shape managers, the round game (stickmen, groups, the HUD) and the screens. Every component
@@ -92,6 +130,7 @@ void BuildGameScene(hex::Scene&) {
     hex::RectTransform& screens = BuildMenuScreens();
     BuildScreenLevelCompleted(screens);
     BuildScreenLevelCompletedReward(screens);
+    BuildAdPresentation(registry, managers);
 }
 
 void RegisterScenes() { hex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }

@@ -76,26 +76,29 @@ static void BuildAdPresentation(hex::GameObject& registry, Managers& managers) {
     if (managers.Ads) managers.Ads->m_AdsInterstitialPreview = &BuildAdsInterstitialPreview();
     BuildAdsScreensDummy();
     AdsDebugButtons& debug = BuildAdsDebugButtons();
-    if (hex::GameObject* heading = hex::GameObject::Find("Screens/Screen_Settings/Canvas Group/Panel/Heading")) {
-        AddTestSuiteTrigger(heading->transform(), debug);
+    // The screens are built closed: their pieces are found from the active roots down.
+    auto find = [](const char* root, const char* path) -> hex::Transform* {
+        hex::GameObject* top = hex::GameObject::Find(root);
+        return top ? top->transform().Find(path) : nullptr;
+    };
+    if (hex::Transform* heading = find("Screens", "Screen_Settings/Canvas Group/Panel/Heading")) {
+        AddTestSuiteTrigger(*heading, debug);
     }
     BuildAdsBannerBgPanel();
 
-    auto room = [](const char* path, BannerSafeArea::eMode mode, float alreadyClear) {
-        hex::GameObject* piece = hex::GameObject::Find(path);
+    auto room = [&find](const char* root, const char* path, BannerSafeArea::eMode mode, float alreadyClear) {
+        hex::Transform* piece = find(root, path);
         if (!piece) return;
-        auto& area = piece->AddComponent<BannerSafeArea>();
+        auto& area = piece->gameObject().AddComponent<BannerSafeArea>();
         area.m_Mode = mode;
         area.m_AlreadyClear = alreadyClear;
     };
-    room("Screens/Screen_Welcome/Canvas Group/Tap To Start Button/TapCue", BannerSafeArea::eMode::Move, 0);
-    room("Screens/Screen_LevelFailed/Canvas Group/Tap To Restart", BannerSafeArea::eMode::RaiseBottom,
+    room("Screens", "Screen_Welcome/Canvas Group/Tap To Start Button/TapCue", BannerSafeArea::eMode::Move, 0);
+    room("Screens", "Screen_LevelFailed/Canvas Group/Tap To Restart", BannerSafeArea::eMode::RaiseBottom,
          FailScreenLayout::k_BannerClearance);
-    room("HUD/ProgressBar", BannerSafeArea::eMode::Move, 0);
+    room("HUD", "ProgressBar", BannerSafeArea::eMode::Move, 0);
 
-    if (hex::GameObject* welcome = hex::GameObject::Find("Screens/Screen_Welcome/Canvas Group")) {
-        BuildCrossPromoVid(welcome->transform());
-    }
+    if (hex::Transform* welcome = find("Screens", "Screen_Welcome/Canvas Group")) BuildCrossPromoVid(*welcome);
 }
 
 // The game scene: the world (sky, sea, camera, sun), the registry object with its service

@@ -1,6 +1,8 @@
 #include "ads/ad_presentation_layouts.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ads/ad_configuration.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/video_player.h"
+#include "engine/render/video_clip.h"
 #include "ui/ui_kit.h"
 
 namespace QuorvGamesSDKSlim::Ads {
@@ -196,29 +199,38 @@ AdsBannerBgPanel& BuildAdsBannerBgPanel() {
 CrossPromoVid& BuildCrossPromoVid(hex::Transform& parent) {
     hex::ConstructionScope scope;
     hex::RectTransform& holder = UIKit::AddRect("CrossPromo", parent, Place::Stretch());
-    const glm::vec2 size{340, 440};
-    // At the left, above the tap cue (whose top is 660 units up) and below the top bar.
-    hex::Image& window = UIKit::AddPanel("Window", holder, Place::At({0, 0}, {40, 700}, size), Palette::Panel);
+    // Bottom left, above the "TAP TO START" words and left of the hand and ring, so neither
+    // the start cue nor the board's middle is covered.
+    const glm::vec2 size{400, 380};
+    hex::Image& window = UIKit::AddPanel("Window", holder, Place::At({0, 0}, {30, 345}, size), Palette::Panel);
     hex::Transform& w = window.transform();
 
-    hex::Image& frame = UIKit::AddImage("VideoFrame", w, Place::At({0.5f, 1.0f}, {0, -20}, {300, 188}), UIKit::RoundedRect(),
+    const glm::vec2 videoSize{360, 190};
+    hex::Image& frame = UIKit::AddImage("VideoFrame", w, Place::At({0.5f, 1.0f}, {0, -20}, videoSize), UIKit::RoundedRect(),
                                         Palette::Ink);
     frame.SetRaycastTarget(false);
-    hex::RectTransform& video = UIKit::AddRect("Video", frame.transform(), Place::Stretch(8));
+    hex::RectTransform& video = UIKit::AddRect("Video", frame.transform(), Place::Stretch(6));
     auto& raw = video.gameObject().AddComponent<hex::RawImage>();
+    // The clip is 16:10, the frame wider: show its middle band rather than squash it.
+    const std::shared_ptr<const hex::VideoClip> clip = CrossPromoClip();
+    const float clipAspect = static_cast<float>(clip->width()) / static_cast<float>(clip->height());
+    const float shown = std::min(1.0f, clipAspect / ((videoSize.x - 12) / (videoSize.y - 12)));
+    raw.SetUvRect({0, (1 - shown) * 0.5f, 1, shown});
     auto& videoButton = video.gameObject().AddComponent<hex::Button>();
     auto& player = video.gameObject().AddComponent<hex::VideoPlayer>();
     player.SetTargetImage(&raw);
     player.SetLooping(true);
     // Plays again whenever the welcome screen comes back with the window up.
     player.SetPlayOnEnable(true);
-    UIKit::AddIcon("PlayIcon", video, Place::At({1, 0}, {-14, 14}, {56, 56}), Icon::Play, glm::vec4(1, 1, 1, 0.85f));
+    // The promo line as a caption over the video's bottom.
+    hex::Image& caption = UIKit::AddImage("Caption", video, Place::Insets(0, 0, 0, 122), nullptr, glm::vec4(0.04f, 0.07f, 0.16f, 0.6f));
+    caption.SetRaycastTarget(false);
+    hex::Text& text = UIKit::AddLabel("PromoText", caption.transform(), Place::Insets(16, 2, 16, 2), "NEW GAME!",
+                                      Style(Type::Label, Palette::Paper, true));
 
-    hex::Text& text = UIKit::AddLabel("PromoText", w, Place::At({0.5f, 1.0f}, {0, -216}, {300, 64}), "NEW GAME!",
-                                      Style(Type::Label, Palette::Ink));
-    hex::Button& play = AddButton("PlayButton", w, Place::At({0.5f, 0.0f}, {0, 26}, {300, 132}), Palette::Go, "PLAY", true,
-                                  Icon::Play, Type::Label);
-    hex::Button& close = AddRoundClose(w, Place::At({1, 1}, {36, 36}, {132, 132}));
+    hex::Button& play = AddButton("PlayButton", w, Place::At({0.5f, 0.0f}, {0, 22}, {360, 132}), Palette::Go, "PLAY", true,
+                                  Icon::Play, Type::Button);
+    hex::Button& close = AddRoundClose(w, Place::At({1, 1}, {40, 40}, {132, 132}));
 
     auto& promo = holder.gameObject().AddComponent<CrossPromoVid>();
     promo.m_Parent = &static_cast<hex::RectTransform&>(w);

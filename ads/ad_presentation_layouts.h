@@ -18,8 +18,8 @@
 //
 // BuildCrossPromoVid puts the cross-promotion card on the given parent (the welcome screen's
 // content): "CrossPromo" (the component's holder) > "Window" (a light card at the left above
-// the tap cue: "Video" (RawImage, VideoPlayer, Button), "PromoText", "PlayButton" and a round
-// red "CloseButton" with the cross over its top right corner).
+// the tap cue: "VideoFrame" > "Video" (RawImage, VideoPlayer, Button) > "Caption" > "PromoText",
+// "PlayButton" and a round red "CloseButton" with the cross over its top right corner).
 //
 // Reference units of the 1080 x 1920 portrait canvas, the kit's size rules (texts at least a
 // caption, touch targets at least 44 pt). Call them while a scene is being built (or inside a

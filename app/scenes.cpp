@@ -10,6 +10,7 @@
 #include "ads/ads_manager.h"
 #include "ads/banner_help_manager.h"
 #include "ads/banner_safe_area.h"
+#include "ads/cross_promo_vid.h"
 #include "ui/fail_screen_layouts.h"
 #include "app/round_game.h"
 #include "economy/level_completed_layout.h"
@@ -98,7 +99,9 @@ static void BuildAdPresentation(hex::GameObject& registry, Managers& managers) {
          FailScreenLayout::k_BannerClearance);
     room("HUD", "ProgressBar", BannerSafeArea::eMode::Move, 0);
 
-    if (hex::Transform* welcome = find("Screens", "Screen_Welcome/Canvas Group")) BuildCrossPromoVid(*welcome);
+    if (hex::Transform* welcome = find("Screens", "Screen_Welcome/Canvas Group")) {
+        BuildCrossPromoVid(*welcome).gameObject().AddComponent<BannerSafeArea>();  // stays above the raised cue
+    }
 }
 
 // The game scene: the world (sky, sea, camera, sun), the registry object with its service

@@ -28,6 +28,7 @@
 #include "game/board_builder.h"
 #include "presentation/haptic_manager.h"
 #include "presentation/sound_manager.h"
+#include "services/analytics_manager.h"
 #include "services/remote_settings_manager.h"
 #include "ui/input_manager.h"
 #include "ui/interaction_manager.h"
@@ -118,6 +119,8 @@ void BuildGameScene(hex::Scene&) {
     GameManager& game = hex::GameObject::Create("GameManager", &registry.transform()).AddComponent<GameManager>();
     managers.Storage = &storage;
     managers.GameManager = &game;
+    managers.Analytics =
+        &hex::GameObject::Create("AnalyticsManager", &registry.transform()).AddComponent<AnalyticsManager>();
     BuildAds(registry, managers);
     managers.RemoteSettings =
         &hex::GameObject::Create("RemoteSettingsManager", &registry.transform()).AddComponent<RemoteSettingsManager>();

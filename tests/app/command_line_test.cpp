@@ -170,7 +170,7 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
         }
         if (lines[i]["event"] == "OnLevelLoaded" && levelLoaded++ == 0) firstLoaded = i;
     }
-    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "AdsManager", "InputManager", "GameManager",
+    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "AnalyticsManager", "PoolManager", "AdsManager", "InputManager", "GameManager",
                                             "QuorvGamesSDKSlim::MenuManagerV1::MenuManagerBase", "SoundManager",
                                             "Managers", "RemoteSettingsManager",
                                             "QuorvGamesSDKSlim::Shop::ShopManager", "ThemeManager",

@@ -29,6 +29,8 @@
 #include "presentation/haptic_manager.h"
 #include "presentation/sound_manager.h"
 #include "services/analytics_manager.h"
+#include "services/rate_us_layout.h"
+#include "services/rate_us_popup.h"
 #include "services/remote_settings_manager.h"
 #include "ui/input_manager.h"
 #include "ui/interaction_manager.h"
@@ -140,6 +142,10 @@ void BuildGameScene(hex::Scene&) {
     BuildScreenLevelCompleted(screens);
     BuildScreenLevelCompletedReward(screens);
     BuildAdPresentation(registry, managers);
+    // The rate-us popup on its canvas above the screens and the coin counter, hidden.
+    RateUsPopUp& rateUs = BuildRateUsPopup();
+    managers.InteractionManager->RateUsPopup = &rateUs;
+    managers.InteractionManager->SelectedSchema = rateUs.SelectedSchema;
 }
 
 void RegisterScenes() { hex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "framework/managers.h"
+#include "services/analytics_manager.h"
 #include "services/remote_settings_manager.h"
 #include "services/store_links.h"
 
@@ -15,10 +16,15 @@ namespace {
 
 std::string BlackListEntry(int i_LevelId) { return "_" + std::to_string(i_LevelId) + "_"; }
 
-// The answer as analytics records it; stars < 0 means the answer carries no star count.
+// The answer as analytics records it, when the scene has an analytics manager; stars < 0 means
+// the answer carries no star count.
 void LogRateUs(const char* i_Result, int i_NumberOfStars) {
-    (void)i_Result;
-    (void)i_NumberOfStars;
+    if (AnalyticsManager::IsInstanceNull()) return;
+    if (i_NumberOfStars < 0) {
+        AnalyticsManager::Instance().LogRateUsEvent(i_Result);
+    } else {
+        AnalyticsManager::Instance().LogRateUsEvent(i_Result, i_NumberOfStars);
+    }
 }
 
 }  // namespace

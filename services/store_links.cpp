@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "services/analytics_manager.h"
 
 namespace QuorvGamesSDKSlim {
 namespace {
@@ -25,10 +26,10 @@ std::string Printable(std::string_view id) {
     return out;
 }
 
-// The analytics event of an opened store page.
+// The analytics event of an opened store page, when the scene has an analytics manager.
 void LogStoreEvent(const char* i_Category, const std::string& i_GooglePlayId) {
-    (void)i_Category;
-    (void)i_GooglePlayId;
+    if (AnalyticsManager::IsInstanceNull()) return;
+    AnalyticsManager::Instance().LogEvent(i_Category, i_GooglePlayId, "None");
 }
 
 bool Open(const char* i_Caller, const char* i_Event, const std::string& i_GooglePlayId) {

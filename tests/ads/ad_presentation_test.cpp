@@ -474,7 +474,7 @@ TEST_F(AdPresentationTest, TheCrossPromotionWindowFollowsTheFirstLaunchRuleAndTh
     hex::Time::SetTimeScale(0.1f);
     win();
     ASSERT_TRUE(promo->IsShown()) << "three completed levels since the close";
-    const float placed = 40 + window.sizeDelta().x * window.pivot().x;
+    const float placed = 30;  // the layout's place: 30 units from the left edge
     EXPECT_LT(window.anchoredPosition().x, placed - 1) << "sliding in from the left";
     Frames(17);
     EXPECT_NEAR(window.anchoredPosition().x, placed, 0.5f) << "0.25 s unscaled, whatever the time scale";
@@ -489,7 +489,14 @@ TEST_F(AdPresentationTest, TheCrossPromotionWindowFollowsTheFirstLaunchRuleAndTh
     EXPECT_NE(player.frame(), frame);
     EXPECT_FALSE(promo->m_Promotext->text().empty());
     ASSERT_NE(promo->m_CurrentAd(), nullptr);
-    EXPECT_FALSE(promo->m_CurrentAd()->AndroidAppID.empty());
+
+    // PLAY opens the promoted game's store page (pressed through its button: the rate-us
+    // popup may be up over the welcome screen by now).
+    hex::testing::TraceCapture trace;
+    promo->m_PlayBtn->onClick().Invoke();
+    const auto opened = trace.Events("app.open_url");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].dump().find(promo->m_CurrentAd()->AndroidAppID), std::string::npos) << opened[0].dump();
 }
 
 }  // namespace

@@ -4,7 +4,14 @@
 #include "app/game_app.h"
 #include "ads/adapters/max_mediation.h"
 #include "ads/adapters/max_units.h"
+#include "ads/ads_interstitial_preview.h"
+#include "ads/ad_presentation_layouts.h"
+#include "ads/ads_debug_buttons.h"
 #include "ads/ads_manager.h"
+#include "ads/banner_help_manager.h"
+#include "ads/banner_safe_area.h"
+#include "ads/cross_promo_vid.h"
+#include "ui/fail_screen_layouts.h"
 #include "app/round_game.h"
 #include "economy/level_completed_layout.h"
 #include "engine/ui/rect_transform.h"
@@ -63,6 +70,43 @@ static void BuildAds(hex::GameObject& registry, Managers& managers) {
     managers.Ads = &ads.AddComponent<AdsManager>();
 }
 
+// The ad presentation around the ads manager: the interstitial count-down it shows before an
+// ad, the dummy ad screens, the hidden test panel (opened by quick taps on the settings
+// screen's heading), the strip behind the banner with the room the screens and the HUD make
+// for it, and the cross-promotion card on the welcome screen.
+static void BuildAdPresentation(hex::GameObject& registry, Managers& managers) {
+    using namespace QuorvGamesSDKSlim::Ads;
+    hex::GameObject::Create("BannerHelpManager", &registry.transform()).AddComponent<BannerHelpManager>();
+    if (managers.Ads) managers.Ads->m_AdsInterstitialPreview = &BuildAdsInterstitialPreview();
+    BuildAdsScreensDummy();
+    AdsDebugButtons& debug = BuildAdsDebugButtons();
+    // The screens are built closed: their pieces are found from the active roots down.
+    auto find = [](const char* root, const char* path) -> hex::Transform* {
+        hex::GameObject* top = hex::GameObject::Find(root);
+        return top ? top->transform().Find(path) : nullptr;
+    };
+    if (hex::Transform* heading = find("Screens", "Screen_Settings/Canvas Group/Panel/Heading")) {
+        AddTestSuiteTrigger(*heading, debug);
+    }
+    BuildAdsBannerBgPanel();
+
+    auto room = [&find](const char* root, const char* path, BannerSafeArea::eMode mode, float alreadyClear) {
+        hex::Transform* piece = find(root, path);
+        if (!piece) return;
+        auto& area = piece->gameObject().AddComponent<BannerSafeArea>();
+        area.m_Mode = mode;
+        area.m_AlreadyClear = alreadyClear;
+    };
+    room("Screens", "Screen_Welcome/Canvas Group/Tap To Start Button/TapCue", BannerSafeArea::eMode::Move, 0);
+    room("Screens", "Screen_LevelFailed/Canvas Group/Tap To Restart", BannerSafeArea::eMode::RaiseBottom,
+         FailScreenLayout::k_BannerClearance);
+    room("HUD", "ProgressBar", BannerSafeArea::eMode::Move, 0);
+
+    if (hex::Transform* welcome = find("Screens", "Screen_Welcome/Canvas Group")) {
+        BuildCrossPromoVid(*welcome).gameObject().AddComponent<BannerSafeArea>();  // stays above the raised cue
+    }
+}
+
 // The game scene: the world (sky, sea, camera, sun), the registry object with its service
 // managers as children, the input and screen managers, the pools, the shop, the board with its
 // shape managers, the round game (stickmen, groups, the HUD) and the screens. Every component
@@ -97,6 +141,7 @@ void BuildGameScene(hex::Scene&) {
     hex::RectTransform& screens = BuildMenuScreens();
     BuildScreenLevelCompleted(screens);
     BuildScreenLevelCompletedReward(screens);
+    BuildAdPresentation(registry, managers);
     // The rate-us popup on its canvas above the screens and the coin counter, hidden.
     RateUsPopUp& rateUs = BuildRateUsPopup();
     managers.InteractionManager->RateUsPopup = &rateUs;

@@ -177,7 +177,8 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
                                             "ShapeManager", "CellsManager", "StickmenGenerator", "AIManager",
                                             "RoundManager", "HatGenerator", "PlayerDrawingController", "CameraShaker",
                                             "RoundTextController", "LeaderboardManager", "HandTutorial", "HUDManager",
-                                            "QuorvGamesSDKSlim::Collectable::CollectableManager", "CameraFollow",
+                                            "QuorvGamesSDKSlim::Collectable::CollectableManager",
+                                            "QuorvGamesSDKSlim::Ads::BannerHelpManager", "CameraFollow",
                                             "CameraManager"));
     EXPECT_EQ(levelLoaded, 1);
     EXPECT_GT(firstLoaded, lastWake);

@@ -7,6 +7,7 @@
 #include "ads/ads_manager.h"
 #include "app/round_game.h"
 #include "economy/level_completed_layout.h"
+#include "economy/shop_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "economy/shop_manager.h"
 #include "engine/audio/audio_mixer.h"
@@ -26,6 +27,7 @@
 #include "ui/interaction_manager.h"
 #include "ui/menu_manager.h"
 #include "ui/screen_layouts.h"
+#include "ui/screen_welcome.h"
 
 namespace hexdrop {
 
@@ -92,6 +94,8 @@ void BuildGameScene(hex::Scene&) {
     hex::RectTransform& screens = BuildMenuScreens();
     BuildScreenLevelCompleted(screens);
     BuildScreenLevelCompletedReward(screens);
+    BuildScreenShop(screens);
+    if (auto* welcome = screens.gameObject().GetComponentInChildren<Screen_Welcome>(true)) AddOpenShopButton(*welcome);
 }
 
 void RegisterScenes() { hex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }

@@ -14,7 +14,7 @@
 // the cells whose item is eligible (locked, Random, level reached) and never the previous
 // pick. An empty roulette changes nothing and gives the tabs, cells, close and unlock buttons
 // back. Otherwise the winner (the last pick) is known: the coins and its unlocked flag are
-// written in one store commit (StorageManagerBase::SpendCoins; a commit that fails, or coins
+// written in one store commit (ShopManager::PurchaseItem; a commit that fails, or coins
 // that no longer cover the price, stops here with nothing changed). Then the roulette plays as
 // presentation, taps and the close button blocked: per step the cell is highlighted, punched
 // (PunchOnUnlockSelect) and held RandomUnlock.Delay(step) seconds of game time. At its end

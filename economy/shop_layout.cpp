@@ -270,14 +270,14 @@ void AddButtons(hex::Transform& panel, ExtendedButton& loseFocus) {
         AddFaceLabel(face.transform(), Place::At({0.5f, 1.0f}, {0, -16}, {410, 70}), "UNLOCK RANDOM", Type::Label, Palette::Go);
         hex::RectTransform& cost = UIKit::AddRect("Cost", face.transform(), Place::At({0.5f, 0.0f}, {0, 22}, {300, 64}));
         AddCoinAmount(cost, 64, Type::Label, "Coin Icon", "Random Skin Cost Text", "200");
-        face.AddComponent<ExtendedButton>();
+        face.AddComponent<ExtendedButton>().ResetOnDisable = false;
     }
     // A random unlock for a video.
     {
         hex::GameObject& face =
             AddVideoFace("RV Unlock Random Button", row, Place::Centre(k_HalfButton, {-half, 0}), Palette::Header);
         AddFaceLabel(face.transform(), Place::Insets(132, 16, 20, 16), "WATCH TO UNLOCK", Type::Label, Palette::Header);
-        face.AddComponent<ExtendedButton_RV>();
+        face.AddComponent<ExtendedButton_RV>().ResetOnDisable = false;
     }
     // Coins for a video; they fly from its coin to the HUD's counter.
     {
@@ -285,7 +285,7 @@ void AddButtons(hex::Transform& panel, ExtendedButton& loseFocus) {
         AddFaceLabel(face.transform(), Place::At({0.5f, 1.0f}, {60, -16}, {300, 70}), "WATCH", Type::Label, Palette::Header);
         hex::RectTransform& coins = UIKit::AddRect("Coins", face.transform(), Place::At({0.5f, 0.0f}, {60, 22}, {300, 64}));
         AddCoinAmount(coins, 64, Type::Label, "Collectable Icon", "Collectable Text", "0");
-        face.AddComponent<ExtendedButton_RV>();
+        face.AddComponent<ExtendedButton_RV>().ResetOnDisable = false;
         CollectableSender& sender = face.AddComponent<CollectableSender>();
         sender.m_PayoutReason = "shop_video_coins";
     }
@@ -293,9 +293,14 @@ void AddButtons(hex::Transform& panel, ExtendedButton& loseFocus) {
     {
         hex::GameObject& face = AddVideoFace("RV Unlock Button", row, Place::Centre(k_WideButton), Palette::Header);
         AddFaceLabel(face.transform(), Place::Insets(140, 16, 140, 16), "WATCH AD", Type::Button, Palette::Header);
-        face.AddComponent<ExtendedButton_RV>();
+        auto& button = face.AddComponent<ExtendedButton_RV>();
+        button.ResetOnDisable = false;
+        // An item may need several videos: the button stays usable after each one.
+        button.DisableButtonAfterAdShown = false;
         face.SetActive(false);
     }
+    // The states show and hide the four buttons after their set-up, so hiding one must not
+    // unwire it; the controller resets them all when it is disabled.
     auto& controller = row.gameObject().AddComponent<ShopButtonsController>();
     controller.m_LoseFocusButton = &loseFocus;
 }

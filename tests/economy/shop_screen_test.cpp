@@ -29,6 +29,7 @@
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/platform/prefs.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -297,6 +298,145 @@ TEST_F(ShopScreenTest, AKillDuringTheRouletteKeepsThePaymentAndThePrizeTogether)
     Load(Catalogue(MixedCommons()), -1);
     EXPECT_EQ(Coins(), 300);
     for (int i = 1; i < 4; ++i) EXPECT_EQ(SkinItem(i).IsUnlocked(), i == winner) << "item " << i;
+}
+
+}  // namespace
+
+namespace {
+
+// A tab paying 50 coins a video, random unlock at 200, the player holding 150: only the
+// video is offered; its 50 coins fly to the counter, and at 200 the offers swap. A tab that
+// unlocks for a video shows that button and never the coins one.
+TEST_F(ShopScreenTest, CoinsForAVideoAreOfferedOnlyUntilTheRandomUnlockIsAffordable) {
+    Load(Catalogue({Item("S0"), Item("S1"), Item("R0", "Rare"), Item("R1", "Rare")}, 10, {{"RandomSkinCost", 200}},
+                   {{"RandomSkinCost", 200}, {"IsRvUnlockRandom", false}, {"m_CashPerRV", 50}}),
+         150);
+    Video::TestHook::SetLoaded(true);
+    Open();
+    EXPECT_TRUE(Shown("RV Unlock Random Button"));
+    EXPECT_FALSE(Shown("RV Cash Button"));
+
+    SelectTab(eItemRarity::Rare);
+    Frames(1);
+    EXPECT_FALSE(Shown("RV Unlock Random Button"));
+    ASSERT_TRUE(Shown("RV Cash Button"));
+    EXPECT_EQ(Text(Element("RV Cash Button"), "Collectable Text"), "50");
+    EXPECT_EQ(Text(Element("Buttons"), "Random Skin Cost Text"), "200");
+    EXPECT_TRUE(Interactable("RV Cash Button"));
+    EXPECT_FALSE(Interactable("Unlock Cash Random Button"));
+
+    ASSERT_TRUE(Tap("RV Cash Button"));
+    EXPECT_EQ(Video::TestHook::PendingPlacement(), k_ShopVideoPlacement);
+    Video::TestHook::Finish(true);
+    Seconds(3);
+    EXPECT_EQ(Coins(), 200);
+    EXPECT_TRUE(Interactable("Unlock Cash Random Button"));
+    EXPECT_FALSE(Interactable("RV Cash Button"));
+}
+
+// A video item needing 3 videos: a tap highlights it and offers only its video; each video
+// counts (1/3, 2/3) and keeps it highlighted; the third unlocks and selects it. A second tap
+// on the item gives the random-unlock offers back.
+TEST_F(ShopScreenTest, AVideoItemCountsItsVideosAndASecondTapTogglesTheOffers) {
+    Load(Catalogue({Item("S0"), Item("S1"), Item("V", "Common", 0, "WatchAD", 3)}), 0);
+    Video::TestHook::SetLoaded(true);
+    Open();
+    ShopItem& cell = Cell(2);
+    EXPECT_EQ(cell.State(), ShopItem::eState::Ads);
+    EXPECT_TRUE(Child(cell, "RV Button Image").activeSelf());
+    EXPECT_EQ(Text(cell.gameObject(), "Watched Ads Text"), "0/3");
+
+    cell.OnClick();
+    EXPECT_TRUE(Shop().IsPossibleElementSelected());
+    EXPECT_EQ(Buttons().State(), ShopButtonsController::eState::RV);
+    EXPECT_TRUE(Shown("RV Unlock Button"));
+    EXPECT_FALSE(Shown("Unlock Cash Random Button"));
+    EXPECT_TRUE(Child(cell, "Frame Possible Selected Image").activeSelf());
+    cell.OnClick();  // the same item again: back to the offers, the highlight back on the selection
+    EXPECT_EQ(Buttons().State(), ShopButtonsController::eState::Idle);
+    EXPECT_FALSE(Shown("RV Unlock Button"));
+    EXPECT_TRUE(Shown("Unlock Cash Random Button"));
+    EXPECT_FALSE(Shop().IsPossibleElementSelected());
+    EXPECT_TRUE(Screen().isActiveAndEnabled());  // the toggle never closes the shop
+
+    cell.OnClick();
+    for (const char* watched : {"1/3", "2/3"}) {
+        SCOPED_TRACE(watched);
+        ASSERT_TRUE(Tap("RV Unlock Button"));
+        Video::TestHook::Finish(true);
+        Frames(1);
+        EXPECT_EQ(Text(cell.gameObject(), "Watched Ads Text"), watched);
+        EXPECT_FALSE(SkinItem(2).IsUnlocked());
+        EXPECT_EQ(Screen().SelectedItem(), &cell);
+        EXPECT_TRUE(Child(cell, "Frame Possible Selected Image").activeSelf());
+    }
+    ASSERT_TRUE(Tap("RV Unlock Button"));
+    Video::TestHook::Finish(true);
+    Frames(1);
+    EXPECT_TRUE(SkinItem(2).IsUnlocked());
+    EXPECT_EQ(Shop().SelectedItem()->Index, 2);
+    EXPECT_EQ(cell.State(), ShopItem::eState::Unlocked);
+    EXPECT_TRUE(Child(cell, "Frame Selected Image").activeSelf());
+    EXPECT_EQ(SkinItem(2).WatchedAds(), 3);
+}
+
+// Cells above the player's level show the closed picture and "Lv N", and a tap only punches:
+// no highlight, no selection, the offers stay.
+TEST_F(ShopScreenTest, ACellAboveThePlayersLevelShowsItsLevelAndIgnoresTaps) {
+    Load(Catalogue({Item("S0"), Item("S1"), Item("Hi", "Common", 7), Item("HiV", "Common", 7, "WatchAD", 2)}), 0, 3);
+    Open();
+    std::vector<std::string> selections;
+    auto heard = ShopManager::OnSelectItem.AddScoped([&](const ItemData& i) { selections.push_back(i.Name); });
+    for (int index : {2, 3}) {
+        SCOPED_TRACE(index);
+        ShopItem& cell = Cell(index);
+        EXPECT_TRUE(Child(cell, "Required Level Root").activeSelf());
+        EXPECT_EQ(Text(cell.gameObject(), "Required Level Text"), "Lv 7");
+        EXPECT_TRUE(Child(cell, "Closed Image Silhouette").activeSelf());
+        EXPECT_FALSE(Child(cell, "Opened Image").activeSelf());
+        EXPECT_FALSE(Child(cell, "RV Button Image").activeSelf());
+        cell.OnClick();
+        EXPECT_TRUE(hex::Tweens::IsTweening(cell.transform()));  // the punch
+        EXPECT_FALSE(Child(cell, "Frame Possible Selected Image").activeSelf());
+    }
+    EXPECT_TRUE(selections.empty());
+    EXPECT_EQ(Buttons().State(), ShopButtonsController::eState::Idle);
+    EXPECT_EQ(Shop().SelectedItem()->Index, 0);
+    // An owned cell at a reached level shows its picture and no level.
+    EXPECT_TRUE(Child(Cell(0), "Opened Image").activeSelf());
+    EXPECT_FALSE(Child(Cell(0), "Required Level Root").activeSelf());
+}
+
+// The welcome screen's button: "SHOP", its "!" shown on its first frame when a random unlock
+// is affordable, then following the tabs (an unlock that spends the coins hides it).
+TEST_F(ShopScreenTest, TheShopButtonShowsItsNotificationWhileARandomUnlockIsAffordable) {
+    Load(Catalogue({Item("S0"), Item("S1"), Item("S2")}, 3), 200);
+    OpenShopButton& button = *hex::GameObject::Find("Screens")->GetComponentInChildren<OpenShopButton>(true);
+    EXPECT_THAT(Text(button.gameObject(), "Label"), ::testing::HasSubstr("SHOP"));
+    EXPECT_EQ(Text(button.gameObject(), "Text"), "!");
+    EXPECT_FALSE(button.IsNotificationShown());  // computed when the coins were 0
+    EXPECT_TRUE(button.ComputeNotification());
+
+    Stop();
+    Start();
+    Load(Catalogue({Item("S0"), Item("S1"), Item("S2")}, 3), -1);
+    OpenShopButton& again = *hex::GameObject::Find("Screens")->GetComponentInChildren<OpenShopButton>(true);
+    EXPECT_TRUE(again.IsNotificationShown());
+    auto* pulse = QuorvGamesSDKSlim::ExtensionMethods::FindDeepChild<QuorvGamesSDKSlim::Animation::Scaler>(
+        &again.transform(), "ButtonImage");
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_TRUE(pulse->IsPlaying());
+
+    ASSERT_TRUE(hex::testing::Tap("Screens/ShopButton", [this] { Frames(1); }));
+    Seconds(0.6);
+    ASSERT_TRUE(Screen().gameObject().activeSelf());
+    EXPECT_TRUE(Tabs().Tab(eItemRarity::Common)->IsShowNotification());
+    ASSERT_TRUE(Tap("Unlock Cash Random Button"));
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_FALSE(Tabs().Tab(eItemRarity::Common)->IsShowNotification());
+    EXPECT_FALSE(again.IsNotificationShown());
+    EXPECT_FALSE(pulse->IsPlaying());
+    EXPECT_EQ(pulse->transform().localScale(), glm::vec3(1.0f));
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ void ShopButtonsController::GatherRefs() {
     if (m_RVCashButton) m_RVCashText = Child<hex::Text>(m_RVCashButton->transform(), "Collectable Text");
     m_RandomSkinCostText = Child<hex::Text>(root, "Random Skin Cost Text");
     m_SkinCostText = Child<hex::Text>(root, "Skin Cost Text");
+    m_NothingToUnlockText = Child<hex::GameObject>(root, "Nothing To Unlock Text");
 }
 
 void ShopButtonsController::OnEnable() {
@@ -129,10 +130,19 @@ void ShopButtonsController::SetRVState() {
 }
 
 void ShopButtonsController::HideWhenNothingToUnlock() {
-    if (CanUnlockRandom()) return;
-    Show(m_RVCashButton, false);
-    Show(m_RVUnlockRandomButton, false);
-    Show(m_UnlockCashRandomButton, false);
+    if (!CanUnlockRandom()) {
+        Show(m_RVCashButton, false);
+        Show(m_RVUnlockRandomButton, false);
+        Show(m_UnlockCashRandomButton, false);
+    }
+    UpdateNothingToUnlockText();
+}
+
+void ShopButtonsController::UpdateNothingToUnlockText() {
+    if (!m_NothingToUnlockText) return;
+    const auto shown = [](const auto& button) { return button && button->gameObject().activeSelf(); };
+    m_NothingToUnlockText->SetActive(!shown(m_RVCashButton) && !shown(m_RVUnlockRandomButton) &&
+                                     !shown(m_UnlockCashRandomButton) && !shown(m_RVUnlockButton));
 }
 
 void ShopButtonsController::Refresh() {

@@ -13,6 +13,8 @@
 //   "RV Unlock Button"          ExtendedButton_RV: one video towards the highlighted WatchAD
 //                               item ("WATCH AD"), shown instead of the three above
 //   m_LoseFocusButton           a plain press area behind the grid: back to the offers
+//   "Nothing To Unlock Text"    optional: shown while none of the four buttons is, so the
+//                               row says why it is empty
 //
 // States: Idle (the random-unlock offers shown) and RV (a video item highlighted: only its
 // video button). The three random buttons are hidden whenever no item of the active tab is
@@ -39,8 +41,9 @@
 #include <optional>
 
 namespace hex {
+class GameObject;
 class Text;
-}
+}  // namespace hex
 namespace QuorvGamesSDKSlim::UI {
 class ExtendedButton;
 class ExtendedButton_RV;
@@ -97,6 +100,7 @@ protected:
 private:
     void GatherRefs();
     void HideWhenNothingToUnlock();
+    void UpdateNothingToUnlockText();
     void SetupButtons();
     void onSelectionChanged(ShopTab& i_Tab);
     void onSelectItem(const ItemData& i_Item);
@@ -110,6 +114,7 @@ private:
     hex::Ref<hex::Text> m_RVCashText;
     hex::Ref<hex::Text> m_RandomSkinCostText;
     hex::Ref<hex::Text> m_SkinCostText;  // authored, not written
+    hex::Ref<hex::GameObject> m_NothingToUnlockText;
     hex::Ref<ShopTab> m_ActiveShopTab;
     std::optional<ItemData> m_PreviousSelectedItem;
     eState m_State = eState::Idle;

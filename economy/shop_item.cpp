@@ -90,6 +90,8 @@ void ShopItem::Initialize(const ItemData* i_Item, int i_ShopItemIndex) {
         if (m_FrameSelectedImage) m_FrameSelectedImage->SetColor(colors.ItemFrameColor);
         if (m_FramePossibleSelectedImage) m_FramePossibleSelectedImage->SetColor(colors.ItemFrameColor);
         if (m_SilhouetteImage) m_SilhouetteImage->SetColor(colors.SilhoetteColor);
+        // The closed picture is the skin's figure in the silhouette colour.
+        if (m_ClosedImageSilhouette) m_ClosedImageSilhouette->SetColor(colors.SilhoetteColor);
     }
     const auto& picture = ShopPictures::Cell(*m_Item);
     if (m_OpenedImage) m_OpenedImage->SetSprite(picture);

@@ -260,6 +260,10 @@ hex::Text& AddFaceLabel(hex::Transform& face, const Place& place, const std::str
 void AddButtons(hex::Transform& panel, ExtendedButton& loseFocus) {
     hex::RectTransform& row = UIKit::AddRect("Buttons", panel, Box(0, k_ButtonsY, {k_WideButton.x, k_HalfButton.y}));
     const float half = (k_HalfButton.x + 20.0f) * 0.5f;
+    UIKit::AddLabel("Nothing To Unlock Text", row, Place::Stretch(), "REACH HIGHER LEVELS FOR MORE SKINS",
+                    Style(Type::Body, UIKit::Palette::Off, false, true))
+        .gameObject()
+        .SetActive(false);
 
     // Coins for a coin price.
     {
@@ -373,6 +377,10 @@ OpenShopButton& AddOpenShopButton(Screen_Welcome& welcome) {
     look.labelSize = Type::Body;
     hex::GameObject& face = UIKit::AddButtonFace("ButtonImage", root, Place::Stretch(), look);
     face.GetComponent<hex::Image>()->SetRaycastTarget(false);
+    // One word on one line: the round face is narrower than its label's box.
+    if (auto* label = QuorvGamesSDKSlim::ExtensionMethods::FindDeepChild<hex::Text>(&face.transform(), "Label")) {
+        label->SetHorizontalOverflow(hex::HorizontalWrapMode::Overflow);
+    }
     auto& pulse = face.AddComponent<Scaler>();
     pulse.FinalScale = glm::vec3(1.1f);
     pulse.Duration = 0.45f;

@@ -14,7 +14,8 @@
 //     "Buttons" (ShopButtonsController): "Unlock Cash Random Button" ("UNLOCK RANDOM" and a
 //       coin with "Random Skin Cost Text"), "RV Unlock Random Button" ("WATCH TO UNLOCK"),
 //       "RV Cash Button" ("WATCH" with "Collectable Text" and a coin), "RV Unlock Button"
-//       ("WATCH AD"), and the coin sender of the RV cash button.
+//       ("WATCH AD"), the coin sender of the RV cash button, and "Nothing To Unlock Text"
+//       for a tab with nothing left to win.
 //
 // The welcome screen's shop button: "ShopButton" (OpenShopButton of the Skin shop, an
 // ExtendedButton) holding "ButtonImage" (a round gold face with "SHOP" and its Scaler) and

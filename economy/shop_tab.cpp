@@ -1,6 +1,8 @@
 #include "economy/shop_tab.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "economy/shop_buttons_controller.h"
 #include "economy/shop_manager.h"
@@ -71,7 +73,10 @@ void ShopTab::Initialize(eItemRarity i_TabRarity) {
     GatherRefs();
     m_TabRarity = i_TabRarity;
     const UniqueTabData* data = TabData();
-    if (m_TabText) m_TabText->SetText(data ? data->Label : std::string(ToString(i_TabRarity)));
+    // Captions are capitals, as every caption of the UI.
+    std::string caption = data ? data->Label : std::string(ToString(i_TabRarity));
+    for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (m_TabText) m_TabText->SetText(caption);
     m_Items = ShopManager::Instance().GetCurrentItemsByRarity(i_TabRarity);
     m_IsActive = true;  // so the deactivation below applies its look
     Deactivate(false);

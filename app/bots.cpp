@@ -86,6 +86,8 @@ public:
 protected:
     void NewLevel() override { m_nextLine.reset(); }
     bool WantsVideo() override { return Range(0, 2) == 0; }
+    // Asked later, or never again.
+    Rating Rate() override { return {0, Range(0, 2) == 0 ? RateAnswer::Later : RateAnswer::No}; }
     std::optional<Gesture> Play(const ScreenView& view, double now) override {
         if (!m_nextLine) m_nextLine = now + Uniform(k_minPause, k_maxPause);
         if (now < *m_nextLine) return std::nullopt;
@@ -110,6 +112,10 @@ public:
     using Bot::Bot;
 
 protected:
+    // Spends its coins on a random skin whenever the shop button says one is affordable.
+    bool WantsToShop() override { return true; }
+    // Likes the game, but not quite enough for the store page.
+    Rating Rate() override { return {4, RateAnswer::Yes}; }
     void NewLevel() override {
         m_sawTarget = false;
         m_sawFall = false;
@@ -204,20 +210,28 @@ std::optional<Gesture> Bot::Decide(const ScreenView& view, double now) {
 
 std::optional<Gesture> Bot::AnswerScreen(const ScreenView& view, double now, bool& onScreen) {
     const SeenButton *start = nullptr, *accept = nullptr, *settings = nullptr, *close = nullptr, *adClose = nullptr,
-                     *offer = nullptr, *noThanks = nullptr, *restart = nullptr;
+                     *offer = nullptr, *noThanks = nullptr, *restart = nullptr, *shop = nullptr, *unlock = nullptr,
+                     *rateYes = nullptr, *rateNo = nullptr, *rateLater = nullptr;
+    std::vector<const SeenButton*> stars;
     std::string look;
     for (const SeenButton& button : view.buttons) {
-        const SeenButton** slot = IsAcceptButton(button)     ? &accept
-                                  : IsAdCloseButton(button)  ? &adClose
-                                  : IsCloseButton(button)    ? &close
+        const SeenButton** slot = IsAcceptButton(button)       ? &accept
+                                  : IsAdCloseButton(button)    ? &adClose
+                                  : IsRateYesButton(button)    ? &rateYes
+                                  : IsRateNoButton(button)     ? &rateNo
+                                  : IsRateLaterButton(button)  ? &rateLater
+                                  : IsCloseButton(button)      ? &close
                                   : IsVideoOfferButton(button) ? &offer
-                                  : IsNoThanksButton(button) ? &noThanks
-                                  : IsRestartButton(button)  ? &restart
-                                  : IsSettingsButton(button) ? &settings
-                                  : IsStartButton(button)    ? &start
-                                                             : nullptr;
-        if (!slot) continue;
-        if (!*slot) *slot = &button;
+                                  : IsNoThanksButton(button)   ? &noThanks
+                                  : IsRestartButton(button)    ? &restart
+                                  : IsSettingsButton(button)   ? &settings
+                                  : IsShopOfferButton(button)  ? &shop
+                                  : IsUnlockRandomButton(button) ? &unlock
+                                  : IsStartButton(button)      ? &start
+                                                               : nullptr;
+        if (IsStarButton(button)) stars.push_back(&button);
+        if (!slot && !IsStarButton(button)) continue;
+        if (slot && !*slot) *slot = &button;
         // Without digits: a screen whose counts change (a multiplier, seconds left) is still
         // the same screen and is not looked at again from the start.
         for (char c : button.label) {
@@ -235,6 +249,8 @@ std::optional<Gesture> Bot::AnswerScreen(const ScreenView& view, double now, boo
         m_screenSince = now;
     }
     if (!offer) m_takesVideo.reset();  // the offer is gone: the next one is decided anew
+    const bool rating = rateYes || rateNo || rateLater;
+    if (!rating) m_rating.reset();
     const SeenButton* tap = nullptr;
     double lookFor = k_ReadScreen;
     if (accept) {
@@ -242,6 +258,18 @@ std::optional<Gesture> Bot::AnswerScreen(const ScreenView& view, double now, boo
     } else if (adClose) {
         // An ad covers everything else; its Close shows once it has played.
         tap = adClose;
+    } else if (rating) {
+        // The rate-us popup covers the screen under it: stars first, then the answer.
+        if (!m_rating) m_rating = Rate();
+        const int starCount = static_cast<int>(stars.size());
+        if (m_rating->stars > 0 && !m_rating->starTapped && starCount >= m_rating->stars) {
+            tap = stars[static_cast<std::size_t>(m_rating->stars - 1)];
+        } else {
+            tap = m_rating->answer == RateAnswer::Yes ? rateYes : m_rating->answer == RateAnswer::No ? rateNo : rateLater;
+            if (!tap) tap = rateLater;
+        }
+    } else if (unlock && !m_boughtThisLevel) {
+        tap = unlock;
     } else if (close) {
         tap = close;
         lookFor = k_LookAround;
@@ -256,13 +284,22 @@ std::optional<Gesture> Bot::AnswerScreen(const ScreenView& view, double now, boo
     } else if (settings && !m_visitedSettings) {
         tap = settings;
         lookFor = k_LookAround;
+    } else if (shop && !m_shoppedThisLevel && WantsToShop()) {
+        tap = shop;
     } else if (start) {
         tap = start;
     }
     if (!tap || now - m_screenSince < lookFor - 1e-6 || now < m_nextTap) return std::nullopt;
     m_nextTap = now + k_TapRetry;
     if (tap == settings) m_visitedSettings = true;
-    if (tap == start) NewLevel();
+    if (tap == shop) m_shoppedThisLevel = true;
+    if (tap == unlock) m_boughtThisLevel = true;
+    if (m_rating && !stars.empty() && std::find(stars.begin(), stars.end(), tap) != stars.end()) m_rating->starTapped = true;
+    if (tap == start) {
+        m_shoppedThisLevel = false;
+        m_boughtThisLevel = false;
+        NewLevel();
+    }
     return Gesture::Tap(tap->centre);
 }
 
@@ -297,6 +334,17 @@ bool IsAcceptButton(const SeenButton& button) { return Upper(button.label) == "A
 bool IsSettingsButton(const SeenButton& button) { return Shows(button, UIKit::Icon::Gear); }
 bool IsCloseButton(const SeenButton& button) { return Shows(button, UIKit::Icon::Close); }
 bool IsAdCloseButton(const SeenButton& button) { return Upper(button.label) == "CLOSE"; }
+bool IsStarButton(const SeenButton& button) { return Shows(button, UIKit::Icon::Star) && button.label.empty(); }
+bool IsRateYesButton(const SeenButton& button) { return Upper(button.label) == "YES"; }
+bool IsRateNoButton(const SeenButton& button) { return Upper(button.label) == "NO"; }
+bool IsRateLaterButton(const SeenButton& button) { return Upper(button.label) == "LATER"; }
+bool IsShopOfferButton(const SeenButton& button) {
+    const std::string label = Upper(button.label);
+    return label.find("SHOP") != std::string::npos && label.find('!') != std::string::npos;
+}
+bool IsUnlockRandomButton(const SeenButton& button) {
+    return Upper(button.label).find("UNLOCK RANDOM") != std::string::npos;
+}
 bool IsVideoOfferButton(const SeenButton& button) {
     const std::string label = Upper(button.label);
     return label.find("REVIVE") != std::string::npos || label.find("CLAIM") != std::string::npos ||

@@ -11,8 +11,11 @@
 // accepted; an ad is closed once its Close button shows; a video offer (a revive, the level
 // reward's multiplied claim, a won skin) is taken once its button is ready (the random bot
 // tosses a coin once per offer and may decline with "No thanks"); a fail screen's restart
-// button plays the level again; a welcome screen's start button starts the level. While a
-// level plays:
+// button plays the level again; the rate-us popup is answered (smart: four stars and "YES",
+// random: "LATER" or "NO", idle: "LATER"); a welcome screen's start button starts the level.
+// The smart bot first goes into the shop when its button shows the notification ("SHOP !"),
+// buys a random skin with "UNLOCK RANDOM" once per level and closes the shop when the
+// roulette has ended. While a level plays:
 //   idle    never draws.
 //   random  now and then (after a pause drawn from [4, 16) s, anew after every
 //           line) draws a straight line from its group's centre to a random standing tile.
@@ -84,6 +87,18 @@ protected:
     // Asked once per video offer, when its button is first ready: take it (watch the video)
     // or decline.
     virtual bool WantsVideo() { return true; }
+    // Asked on a welcome screen whose shop button says a random unlock is affordable: go in
+    // and buy one (at most once per level).
+    virtual bool WantsToShop() { return false; }
+    // The answer to the rate-us popup, asked once each time it shows: the star to tap
+    // (1..5, 0 for none) and the button.
+    enum class RateAnswer { Yes, No, Later };
+    struct Rating {
+        int stars = 0;
+        RateAnswer answer = RateAnswer::Later;
+        bool starTapped = false;
+    };
+    virtual Rating Rate() { return {}; }
 
     double Uniform(double min, double max);  // [min, max)
     int Range(int min, int max);              // [min, max), min when empty
@@ -99,7 +114,10 @@ private:
     std::string m_screen;       // what the screen shown looks like (its buttons), to notice a change
     double m_screenSince = 0.0; // when it appeared
     bool m_visitedSettings = false;
+    bool m_shoppedThisLevel = false;
+    bool m_boughtThisLevel = false;
     std::optional<bool> m_takesVideo;  // the answer to the video offer showing
+    std::optional<Rating> m_rating;    // the answer to the rate-us popup showing
 };
 
 // What a button shows, as the bots tell buttons apart.
@@ -112,6 +130,15 @@ bool IsAdCloseButton(const SeenButton& button);   // the label "CLOSE" (an ad th
 bool IsVideoOfferButton(const SeenButton& button);
 bool IsNoThanksButton(const SeenButton& button);  // a label with "NO THANKS"
 bool IsRestartButton(const SeenButton& button);   // a label with "RESTART"
+// The rate-us popup: a star (the star picture, no text), "YES", "NO", "LATER".
+bool IsStarButton(const SeenButton& button);
+bool IsRateYesButton(const SeenButton& button);
+bool IsRateNoButton(const SeenButton& button);
+bool IsRateLaterButton(const SeenButton& button);
+// The shop button while it shows its notification ("SHOP" with "!"), and the shop's random
+// unlock for coins ("UNLOCK RANDOM"; it reacts only while the coins are enough).
+bool IsShopOfferButton(const SeenButton& button);
+bool IsUnlockRandomButton(const SeenButton& button);
 
 // The names `--bot` takes, and "idle, random or smart" for messages.
 bool IsBotName(std::string_view name);

@@ -13,6 +13,9 @@
 #include <glm/geometric.hpp>
 
 #include "app/bots.h"
+#include "engine/core/runtime.h"
+#include "engine/render/sprite.h"
+#include "ui/ui_kit.h"
 
 namespace hexdrop {
 namespace {
@@ -294,6 +297,98 @@ TEST(BotTest, TheRandomBotDrawsNowAndThenAsItsSeedSays) {
     for (const auto& [t, end] : first) EXPECT_NE(TileUnder(board, end), nullptr);
     EXPECT_EQ(lines(7), first);
     EXPECT_NE(lines(8), first);
+}
+
+}  // namespace
+}  // namespace hexdrop
+
+namespace hexdrop {
+namespace {
+
+SeenButton Labelled(const char* label, glm::vec2 at) {
+    SeenButton b;
+    b.centre = at;
+    b.label = label;
+    return b;
+}
+
+SeenButton Star(float x) {
+    SeenButton b;
+    b.centre = glm::vec2(x, 600);
+    b.pictures = {UIKit::IconSprite(UIKit::Icon::Star)->texture().get()};
+    return b;
+}
+
+std::vector<glm::vec2> Taps(const std::vector<std::pair<double, Gesture>>& gestures) {
+    std::vector<glm::vec2> taps;
+    for (const auto& [t, g] : gestures) {
+        const glm::vec2 at(g.points.at(0).position);
+        if (taps.empty() || taps.back() != at) taps.push_back(at);
+    }
+    return taps;
+}
+
+TEST(BotTest, TheRateUsPopupIsAnsweredStarsFirstAndItCoversTheScreenUnderIt) {
+    hex::Runtime runtime(hex::RuntimeConfig{.seed = 1, .seeded = true});  // the kit's pictures
+    const SeenButton yes = Labelled("YES", {270, 400}), no = Labelled("NO", {150, 300}),
+                     later = Labelled("LATER", {390, 300}), claim = Labelled("CLAIM x2", {270, 200});
+    ScreenView before;  // Yes does not react before a star is chosen
+    ScreenView after;
+    for (float x : {100.0f, 180.0f, 260.0f, 340.0f, 420.0f}) {
+        before.buttons.push_back(Star(x));
+        after.buttons.push_back(Star(x));
+    }
+    before.buttons.insert(before.buttons.end(), {no, later, claim});
+    after.buttons.insert(after.buttons.end(), {yes, no, later, claim});
+
+    Session smart("smart");
+    smart.Play(before, 1.2);
+    smart.Play(after, 1.5);
+    EXPECT_THAT(Taps(smart.gestures), ::testing::ElementsAre(glm::vec2(340, 600), yes.centre))
+        << "four stars, then Yes once it reacts";
+
+    Session idle("idle");
+    idle.Play(before, 1.2);
+    EXPECT_THAT(Taps(idle.gestures), ::testing::ElementsAre(later.centre));
+
+    std::set<float> randomAnswers;
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        Session random("random", seed);
+        random.Play(before, 1.2);
+        ASSERT_EQ(Taps(random.gestures).size(), 1u);
+        randomAnswers.insert(Taps(random.gestures)[0].x);
+    }
+    EXPECT_EQ(randomAnswers, (std::set<float>{no.centre.x, later.centre.x})) << "later or never, over seeds";
+}
+
+TEST(BotTest, TheSmartBotBuysARandomSkinOncePerLevelWhenTheShopSaysItCan) {
+    hex::Runtime runtime(hex::RuntimeConfig{.seed = 1, .seeded = true});
+    const SeenButton start = Labelled("TAP TO START", {270, 200}), shopOffer = Labelled("SHOP !", {480, 700}),
+                     shopPlain = Labelled("SHOP", {480, 700}), unlock = Labelled("UNLOCK RANDOM 200", {270, 300});
+    SeenButton close;
+    close.centre = glm::vec2(480, 900);
+    close.pictures = {UIKit::IconSprite(UIKit::Icon::Close)->texture().get()};
+
+    ScreenView welcome, welcomePlain, shop, roulette;
+    welcome.buttons = {shopOffer, start};
+    welcomePlain.buttons = {shopPlain, start};
+    shop.buttons = {close, unlock};
+    roulette.buttons = {};  // nothing reacts while the roulette runs
+
+    Session smart("smart");
+    smart.Play(welcome, 1.2);
+    smart.Play(shop, 1.2);
+    smart.Play(roulette, 1.0);
+    smart.Play(shop, Bot::k_LookAround + 0.2);  // still affordable: it does not buy twice
+    smart.Play(welcome, 1.2);                   // back on the welcome screen: it starts
+    EXPECT_THAT(Taps(smart.gestures), ::testing::ElementsAre(shopOffer.centre, unlock.centre, close.centre, start.centre));
+
+    Session plain("smart");
+    plain.Play(welcomePlain, 1.2);
+    EXPECT_THAT(Taps(plain.gestures), ::testing::ElementsAre(start.centre)) << "no notification, no visit";
+    Session idle("idle");
+    idle.Play(welcome, 1.2);
+    EXPECT_THAT(Taps(idle.gestures), ::testing::ElementsAre(start.centre));
 }
 
 }  // namespace

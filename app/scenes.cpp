@@ -14,6 +14,7 @@
 #include "ui/fail_screen_layouts.h"
 #include "app/round_game.h"
 #include "economy/level_completed_layout.h"
+#include "economy/shop_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "economy/shop_manager.h"
 #include "engine/audio/audio_mixer.h"
@@ -36,6 +37,7 @@
 #include "ui/interaction_manager.h"
 #include "ui/menu_manager.h"
 #include "ui/screen_layouts.h"
+#include "ui/screen_welcome.h"
 
 namespace hexdrop {
 
@@ -141,6 +143,8 @@ void BuildGameScene(hex::Scene&) {
     hex::RectTransform& screens = BuildMenuScreens();
     BuildScreenLevelCompleted(screens);
     BuildScreenLevelCompletedReward(screens);
+    BuildScreenShop(screens);
+    if (auto* welcome = screens.gameObject().GetComponentInChildren<Screen_Welcome>(true)) AddOpenShopButton(*welcome);
     BuildAdPresentation(registry, managers);
     // The rate-us popup on its canvas above the screens and the coin counter, hidden.
     RateUsPopUp& rateUs = BuildRateUsPopup();

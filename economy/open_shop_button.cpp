@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "framework/extension_methods.h"
+#include "framework/game_manager.h"
 #include "framework/storage_manager.h"
 #include "presentation/transform_animators.h"
 #include "ui/extended_button.h"
@@ -37,6 +38,11 @@ void OpenShopButton::OnEnable() {
             HideNotification();
         }
     });
+    m_coins = StorageManager::OnCoinsAmountChanged.AddScoped([this](int) { Refresh(); });
+    m_collectables = StorageManager::OnCollectableAmountChanged.AddScoped(
+        [this](Collectable::eCollectableType, int, int) { Refresh(); });
+    m_unlocked = ShopManager::OnUnlockItem.AddScoped([this](const ItemData&) { Refresh(); });
+    m_levelLoaded = GameManager::OnLevelLoaded.AddScoped([this] { Refresh(); });
 }
 
 void OpenShopButton::Start() {
@@ -47,7 +53,23 @@ void OpenShopButton::Start() {
     }
 }
 
-void OpenShopButton::OnDisable() { m_update = {}; }
+void OpenShopButton::Refresh() {
+    const bool show = ComputeNotification();
+    if (show == IsNotificationShown()) return;  // a running pulse is left alone
+    if (show) {
+        ShowNotification();
+    } else {
+        HideNotification();
+    }
+}
+
+void OpenShopButton::OnDisable() {
+    m_update = {};
+    m_coins = {};
+    m_collectables = {};
+    m_unlocked = {};
+    m_levelLoaded = {};
+}
 
 bool OpenShopButton::ComputeNotification() const {
     if (ShopManager::IsInstanceNull()) return false;

@@ -3,7 +3,10 @@
 // opens the shop of m_ShopType. Its child "Notification" (a small red "!") shows while a
 // random unlock is affordable: computed on its first frame over the shop's rarities (some
 // item eligible and the stored coins at least that tab's RandomSkinCost), then following
-// ShopTabController::OnUpdateNotification. While shown, the Scaler of the child "ButtonImage"
+// ShopTabController::OnUpdateNotification. The tab controller only speaks while the shop
+// screen is up, so the button also computes it anew whenever the coins change, an item is
+// unlocked or a level is loaded (which may bring items within reach); otherwise coins earned
+// on the result screens would never light it. While shown, the Scaler of the child "ButtonImage"
 // pulses; hidden, the image rests at scale 1.
 //
 // m_Button is the first ExtendedButton below it (its own included); it is set up when the
@@ -48,8 +51,11 @@ private:
     hex::Ref<UI::ExtendedButton> m_Button;
     hex::Ref<Animation::Scaler> m_Scaler;
     hex::Ref<hex::GameObject> m_Notification;
+    void Refresh();
+
     bool m_gathered = false;
     hex::ScopedSubscription m_update;
+    hex::ScopedSubscription m_coins, m_collectables, m_unlocked, m_levelLoaded;
 };
 
 }  // namespace QuorvGamesSDKSlim::Shop

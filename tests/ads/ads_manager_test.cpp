@@ -16,6 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/application.h"
 #include "engine/platform/dispatcher.h"
+#include "framework/game_settings.h"
 #include "framework/game_config.h"
 #include "framework/storage_manager.h"
 #include "services/analytics_manager.h"
@@ -298,8 +299,8 @@ TEST_F(AdsManagerTest, EveryThirdCompletedLevelShowsAnInterstitialAndFailuresDoN
 
 // Interstitials after every level end of both kinds from level 5 on: a completed level is
 // judged by its own number, a failed one by the number of the level retried. The number is the
-// analytics manager's (the stored level + 1, as the game settings count from zero) when the
-// scene has one, the stored level otherwise.
+// analytics manager's (the stored level + 1, with settings that count the stored level from
+// zero) when the scene has one, the stored level otherwise.
 TEST_F(AdsManagerTest, TheMinimumLevelSeesTheCompletedLevelOrTheOneRetried) {
     struct Case {
         int level;
@@ -316,6 +317,7 @@ TEST_F(AdsManagerTest, TheMinimumLevelSeesTheCompletedLevelOrTheOneRetried) {
                                            {3, false, true, false},
                                            {4, false, true, true}}) {
         Restart();
+        GameSettings::Instance()->Analytics.IsCurrentLevelZeroBased = true;
         if (c.analytics) hex::GameObject::Create("AnalyticsManager").AddComponent<AnalyticsManager>();
         CountedInterstitials(1, 1);
         Remote().InterstitialMinLevel.SetValue(5);

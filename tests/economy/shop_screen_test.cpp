@@ -408,14 +408,19 @@ TEST_F(ShopScreenTest, ACellAboveThePlayersLevelShowsItsLevelAndIgnoresTaps) {
 }
 
 // The welcome screen's button: "SHOP", its "!" shown on its first frame when a random unlock
-// is affordable, then following the tabs (an unlock that spends the coins hides it).
+// is affordable, then following the tabs (an unlock that spends the coins hides it) and the
+// coins earned while the shop is closed.
 TEST_F(ShopScreenTest, TheShopButtonShowsItsNotificationWhileARandomUnlockIsAffordable) {
     Load(Catalogue({Item("S0"), Item("S1"), Item("S2")}, 3), 200);
     OpenShopButton& button = *hex::GameObject::Find("Screens")->GetComponentInChildren<OpenShopButton>(true);
     EXPECT_THAT(Text(button.gameObject(), "Label"), ::testing::HasSubstr("SHOP"));
     EXPECT_EQ(Text(button.gameObject(), "Text"), "!");
-    EXPECT_FALSE(button.IsNotificationShown());  // computed when the coins were 0
+    EXPECT_TRUE(button.IsNotificationShown()) << "the coins came after its first frame, with the shop closed";
     EXPECT_TRUE(button.ComputeNotification());
+    Storage().SetCoinsAmount(150);
+    EXPECT_FALSE(button.IsNotificationShown());
+    Storage().SetCoinsAmount(200);
+    EXPECT_TRUE(button.IsNotificationShown());
 
     Stop();
     Start();

@@ -30,13 +30,9 @@ using UIKit::Place;
 namespace Palette = UIKit::Palette;
 namespace Type = UIKit::Type;
 
+// The kit's label style, fitted to its rect by default: these overlays hold short, bold words.
 UIKit::LabelStyle Style(int size, glm::vec4 color, bool outline = false, bool bestFit = true) {
-    UIKit::LabelStyle style;
-    style.size = size;
-    style.color = color;
-    style.outline = outline;
-    style.bestFit = bestFit;
-    return style;
+    return UIKit::Style(size, color, outline, bestFit);
 }
 
 hex::Button& AddButton(const char* name, hex::Transform& parent, const Place& place, const glm::vec4& color,

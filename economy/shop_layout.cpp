@@ -41,6 +41,7 @@ using QuorvGamesSDKSlim::UI::ExtendedButton_RV;
 using QuorvGamesSDKSlim::UI::ExtendedButtonModuleBehaviour;
 using UIKit::Icon;
 using UIKit::Place;
+using UIKit::Style;
 namespace Palette = UIKit::Palette;
 namespace Type = UIKit::Type;
 using glm::vec2;
@@ -84,14 +85,6 @@ Place Box(float x, float y, vec2 size) {
     return place;
 }
 
-UIKit::LabelStyle Style(int size, vec4 color, bool outline = false, bool bestFit = false) {
-    UIKit::LabelStyle style;
-    style.size = size;
-    style.color = color;
-    style.outline = outline;
-    style.bestFit = bestFit;
-    return style;
-}
 
 hex::Image& Decor(const char* name, hex::Transform& parent, const Place& place, std::shared_ptr<hex::Sprite> sprite,
                   const vec4& color) {

@@ -399,6 +399,12 @@ void AnalyticsManagerBase::LogAdShowAppsFlyer(const std::map<std::string, std::s
     LogAppsFlyerEvent(k_AdShow, values);
 }
 
+// AppMetrica's record of a full-screen ad: its kind, placement and whether it was watched.
+void AnalyticsManagerBase::LogAdsWatched(const std::string& i_AdType, const std::string& i_Placement,
+                                         const std::string& i_Result) {
+    LogAppMetricaEvent(k_AM_AdsWatched, {{"ad_type", i_AdType}, {"placement", i_Placement}, {"result", i_Result}});
+}
+
 void AnalyticsManagerBase::LogBannerShownSuccess(const std::string& i_Placement) {
     LogEvent(k_AdShow, "banner", "true", 0,
              {MakeKv(k_Type, "banner"), MakeKv(k_Placement, i_Placement), MakeKv(k_Success, "true")});
@@ -433,9 +439,7 @@ void AnalyticsManagerBase::LogInterstitialShownSuccess(const std::string& i_Plac
         LogAppsFlyerEvent(k_AF_AdInterstitial, {{"Network", k_AdNetwork}, {k_Placement, i_Placement}});
         LogAdShowAppsFlyer({{"Network", k_AdNetwork}, {k_Placement, i_Placement}, {k_Success, "true"}});
     }
-    LogAppMetricaEvent(k_AM_AdsWatched, {{"ad_type", std::string("interstitial")},
-                                         {"placement", i_Placement},
-                                         {"result", std::string("watched")}});
+    LogAdsWatched("interstitial", i_Placement, "watched");
 }
 
 void AnalyticsManagerBase::LogInterstitialShownFailed(const std::string& i_Placement,
@@ -449,9 +453,7 @@ void AnalyticsManagerBase::LogInterstitialShownFailed(const std::string& i_Place
                             {"ErrCode", std::to_string(i_Error.getErrorCode())},
                             {"ErrDesc", i_Error.getDescription()}});
     }
-    LogAppMetricaEvent(k_AM_AdsWatched, {{"ad_type", std::string("interstitial")},
-                                         {"placement", i_Placement},
-                                         {"result", std::string("failed")}});
+    LogAdsWatched("interstitial", i_Placement, "failed");
 }
 
 void AnalyticsManagerBase::LogRewardVideoShownSuccess(const std::string& i_Placement) {
@@ -463,9 +465,7 @@ void AnalyticsManagerBase::LogRewardVideoShownSuccess(const std::string& i_Place
         LogAdShowAppsFlyer(
             {{"Network", k_AdNetwork}, {k_Type, "reward"}, {k_Placement, i_Placement}, {k_Success, "true"}});
     }
-    LogAppMetricaEvent(k_AM_AdsWatched, {{"ad_type", std::string("rewarded")},
-                                         {"placement", i_Placement},
-                                         {"result", std::string("watched")}});
+    LogAdsWatched("rewarded", i_Placement, "watched");
 }
 
 void AnalyticsManagerBase::LogRewardVideoShownFailed(const std::string& i_Placement,
@@ -481,9 +481,7 @@ void AnalyticsManagerBase::LogRewardVideoShownFailed(const std::string& i_Placem
                             {"ErrCode", std::to_string(i_Error.getErrorCode())},
                             {"ErrDesc", i_Error.getDescription()}});
     }
-    LogAppMetricaEvent(k_AM_AdsWatched, {{"ad_type", std::string("rewarded")},
-                                         {"placement", i_Placement},
-                                         {"result", std::string("failed")}});
+    LogAdsWatched("rewarded", i_Placement, "failed");
 }
 
 // Service hooks ------------------------------------------------------------------------------

@@ -217,6 +217,7 @@ private:
     void SubscribeAdListeners();
     void SendGameAnalyticsDesign(const std::string& eventId, float value);
     void LogAdShowAppsFlyer(const std::map<std::string, std::string>& values);
+    void LogAdsWatched(const std::string& i_AdType, const std::string& i_Placement, const std::string& i_Result);
 
     bool m_isGameAnalyticsInitialized = false;
     bool m_isFirebaseInitialized = false;

@@ -16,9 +16,9 @@
 
 #include <string>
 
-#include "economy/big_number.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "ui/text_format.h"
 
 namespace hex {
 class GameObject;
@@ -64,7 +64,7 @@ private:
     void ShowDummyAdsState();
 
     float m_timeFromLastClick = -1;
-    Collectable::CapturedTextFormat m_ForceDummyAdsFormat;
+    UI::CapturedTextFormat m_ForceDummyAdsFormat;
 };
 
 }  // namespace QuorvGamesSDKSlim::Ads

@@ -1,6 +1,7 @@
 #include "engine/ui/video_player.h"
 
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "engine/core/time.h"
@@ -10,9 +11,13 @@
 
 namespace hex {
 
+VideoPlayer::~VideoPlayer() { WaitAhead(); }
+
 void VideoPlayer::SetClip(std::shared_ptr<const VideoClip> clip) {
     if (clip == m_clip) return;
     Stop();
+    WaitAhead();
+    m_aheadFrame = -1;
     m_clip = std::move(clip);
     m_prepared = false;
     m_frame = -1;
@@ -86,9 +91,31 @@ void VideoPlayer::ShowFrame(int frame) {
     if (frame < 0) frame = 0;
     if (frame == m_frame) return;
     m_frame = frame;
-    m_clip->PaintFrame(frame, m_pixels);
+    WaitAhead();
+    if (m_aheadFrame == frame) {
+        std::swap(m_pixels, m_ahead);
+    } else {
+        m_clip->PaintFrame(frame, m_pixels);
+    }
+    m_aheadFrame = -1;
     m_texture->SetPixels32(m_pixels);
     m_texture->Apply();
+    if (m_playing) PaintAhead(frame + 1 < m_clip->frameCount() ? frame + 1 : (m_looping ? 0 : frame));
+}
+
+void VideoPlayer::PaintAhead(int frame) {
+    if (frame == m_frame) return;
+    WaitAhead();
+    m_ahead.resize(m_pixels.size());
+    m_aheadFrame = frame;
+    // The clip is shared and immutable, the buffer is the player's until the paint is waited for.
+    m_painting = std::async(std::launch::async, [clip = m_clip, frame, pixels = std::span<Color32>(m_ahead)] {
+        clip->PaintFrame(frame, pixels);
+    });
+}
+
+void VideoPlayer::WaitAhead() {
+    if (m_painting.valid()) m_painting.wait();
 }
 
 }  // namespace hex

@@ -1,7 +1,9 @@
 #pragma once
 // VideoPlayer: plays a VideoClip (engine/render/video_clip.h) into a texture and shows it on a
 // RawImage. The clip's frames are painted into one texture of the clip's size, only when the
-// frame on show changes.
+// frame on show changes. While it plays, the frame after the one on show is painted ahead on
+// a worker thread (the clip's painter is a pure function), so the frame that shows it only
+// copies the pixels in; a frame asked for out of turn (a seek, a stop) is painted in place.
 //
 // - Prepare() makes the texture and paints the first frame; as frames are made in code it is
 //   done when it returns (isPrepared()). Play() prepares first when needed. Without a clip
@@ -14,6 +16,7 @@
 // - playOnEnable: plays each time the player is enabled.
 // Main thread only. The texture is the player's (shared with the image it shows on).
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -30,6 +33,7 @@ class VideoClip;
 class VideoPlayer final : public Behaviour {
 public:
     VideoPlayer() = default;
+    ~VideoPlayer() override;
 
     const std::shared_ptr<const VideoClip>& clip() const { return m_clip; }
     void SetClip(std::shared_ptr<const VideoClip> clip);
@@ -60,11 +64,17 @@ protected:
 
 private:
     void ShowFrame(int frame);
+    // Starts painting `frame` into m_ahead on a worker thread (after the last one has ended).
+    void PaintAhead(int frame);
+    void WaitAhead();
 
     std::shared_ptr<const VideoClip> m_clip;
     Ref<RawImage> m_target;
     std::shared_ptr<Texture2D> m_texture;
     std::vector<Color32> m_pixels;
+    std::vector<Color32> m_ahead;  // the frame painted ahead, while m_aheadFrame >= 0
+    std::future<void> m_painting;
+    int m_aheadFrame = -1;
     double m_time = 0;
     int m_frame = -1;
     bool m_prepared = false;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ads/adapters/max_mediation.h"
+#include "ads/ads_interstitial_preview.h"
 #include "ads/main_thread_dispatcher_component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -315,9 +316,21 @@ void AdsManagerBase::ShowInterstitial(InterstitialEvents::InterstitialShown i_In
         LoadInterstitial();
         return;
     }
-    // The count-down preview (ShowInterstitialPreview with m_AdsInterstitialPreview) belongs
-    // to the ad presentation, which has no component yet: the reference is always empty, and
-    // the ad shows at once.
+    if (ShowInterstitialPreview && m_AdsInterstitialPreview) {
+        // The count-down first; the ad is asked for when it reaches it. The adapter is looked
+        // up again then: it may have gone in the meantime.
+        const hex::Ref<AdsManagerBase> self(this);
+        m_AdsInterstitialPreview->Show(
+            [self] {
+                if (!self) return;
+                IMediationNetwork* bound = self->Adapter();
+                if (!bound) return TraceRefused(k_Interstitial, self->m_InterstitialEvents.PlacementId, "InterstitialIsNotAvailable");
+                TraceRequested(k_Interstitial, self->m_InterstitialEvents.PlacementId, false);
+                bound->ShowInterstitial(self->m_InterstitialEvents, false);
+            },
+            {});
+        return;
+    }
     TraceRequested(k_Interstitial, m_InterstitialEvents.PlacementId, false);
     adapter->ShowInterstitial(m_InterstitialEvents, false);
 }

@@ -54,6 +54,8 @@ public:
     bool AutoShowBanner = true;
     float BannerDelayStart = 1.0f;          // [s] from the adapter's initialisation to DelayedStart
     int RemoteConfigTimeoutSeconds = 0;     // [s] wait for the remote configuration before initialising anyway
+    // A real (not dummy) interstitial is preceded by the count-down of m_AdsInterstitialPreview
+    // when both are set; the ad is asked for when the count-down reaches it.
     bool ShowInterstitialPreview = true;
     hex::Ref<AdsInterstitialPreview> m_AdsInterstitialPreview;  // may be empty
     // The bound adapter; found among the children at start when empty. Not owned.
@@ -62,6 +64,9 @@ public:
     // State ----------------------------------------------------------------------------------
     bool IsInit = false;
     InterstitialHandler& Interstitials() { return *m_InterstitialHandler; }
+    // The bound adapter, or nullptr when none is bound or it has been destroyed (the ad
+    // presentation's test panel and dummy screens reach its units' simulate operations).
+    IMediationNetwork* BoundAdapter() const { return Adapter(); }
 
     // Static members -------------------------------------------------------------------------
     static BannerEvents& BannerEventsGlobal();

@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "engine/core/trace.h"
 #include "framework/storage_manager.h"
+#include "services/analytics_manager.h"
 #include "services/remote_settings_manager.h"
 
 namespace QuorvGamesSDKSlim::Ads {
@@ -12,9 +13,13 @@ using Type = InterstitialHandler::InterstitialType;
 
 RemoteSettings::FirebaseRemoteConfigBase& Remote() { return RemoteSettingsManager::Instance().FirebaseRemoteConfig(); }
 
-// The level number the minimum-level rule compares: the analytics manager's count, which is
-// the stored level for now. The analytics manager takes this over when it comes.
-int LevelForPacing() { return StorageManager::Instance().CurrentLevel(); }
+// The level number the minimum-level rule compares: the analytics manager's count (the stored
+// level, plus 1 when it counts from zero). A scene without that manager compares the stored
+// level itself.
+int LevelForPacing() {
+    if (!AnalyticsManager::IsInstanceNull()) return AnalyticsManager::Instance().CurrentLevel();
+    return StorageManager::Instance().CurrentLevel();
+}
 
 bool IsCoolDownOver() { return StorageManager::Instance().InterstitialCoolDownCounter <= 0; }
 

@@ -4,9 +4,17 @@
 #include "app/game_app.h"
 #include "ads/adapters/max_mediation.h"
 #include "ads/adapters/max_units.h"
+#include "ads/ads_interstitial_preview.h"
+#include "ads/ad_presentation_layouts.h"
+#include "ads/ads_debug_buttons.h"
 #include "ads/ads_manager.h"
+#include "ads/banner_help_manager.h"
+#include "ads/banner_safe_area.h"
+#include "ads/cross_promo_vid.h"
+#include "ui/fail_screen_layouts.h"
 #include "app/round_game.h"
 #include "economy/level_completed_layout.h"
+#include "economy/shop_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "economy/shop_manager.h"
 #include "engine/audio/audio_mixer.h"
@@ -21,11 +29,15 @@
 #include "game/board_builder.h"
 #include "presentation/haptic_manager.h"
 #include "presentation/sound_manager.h"
+#include "services/analytics_manager.h"
+#include "services/rate_us_layout.h"
+#include "services/rate_us_popup.h"
 #include "services/remote_settings_manager.h"
 #include "ui/input_manager.h"
 #include "ui/interaction_manager.h"
 #include "ui/menu_manager.h"
 #include "ui/screen_layouts.h"
+#include "ui/screen_welcome.h"
 
 namespace hexdrop {
 
@@ -60,6 +72,43 @@ static void BuildAds(hex::GameObject& registry, Managers& managers) {
     managers.Ads = &ads.AddComponent<AdsManager>();
 }
 
+// The ad presentation around the ads manager: the interstitial count-down it shows before an
+// ad, the dummy ad screens, the hidden test panel (opened by quick taps on the settings
+// screen's heading), the strip behind the banner with the room the screens and the HUD make
+// for it, and the cross-promotion card on the welcome screen.
+static void BuildAdPresentation(hex::GameObject& registry, Managers& managers) {
+    using namespace QuorvGamesSDKSlim::Ads;
+    hex::GameObject::Create("BannerHelpManager", &registry.transform()).AddComponent<BannerHelpManager>();
+    if (managers.Ads) managers.Ads->m_AdsInterstitialPreview = &BuildAdsInterstitialPreview();
+    BuildAdsScreensDummy();
+    AdsDebugButtons& debug = BuildAdsDebugButtons();
+    // The screens are built closed: their pieces are found from the active roots down.
+    auto find = [](const char* root, const char* path) -> hex::Transform* {
+        hex::GameObject* top = hex::GameObject::Find(root);
+        return top ? top->transform().Find(path) : nullptr;
+    };
+    if (hex::Transform* heading = find("Screens", "Screen_Settings/Canvas Group/Panel/Heading")) {
+        AddTestSuiteTrigger(*heading, debug);
+    }
+    BuildAdsBannerBgPanel();
+
+    auto room = [&find](const char* root, const char* path, BannerSafeArea::eMode mode, float alreadyClear) {
+        hex::Transform* piece = find(root, path);
+        if (!piece) return;
+        auto& area = piece->gameObject().AddComponent<BannerSafeArea>();
+        area.m_Mode = mode;
+        area.m_AlreadyClear = alreadyClear;
+    };
+    room("Screens", "Screen_Welcome/Canvas Group/Tap To Start Button/TapCue", BannerSafeArea::eMode::Move, 0);
+    room("Screens", "Screen_LevelFailed/Canvas Group/Tap To Restart", BannerSafeArea::eMode::RaiseBottom,
+         FailScreenLayout::k_BannerClearance);
+    room("HUD", "ProgressBar", BannerSafeArea::eMode::Move, 0);
+
+    if (hex::Transform* welcome = find("Screens", "Screen_Welcome/Canvas Group")) {
+        BuildCrossPromoVid(*welcome).gameObject().AddComponent<BannerSafeArea>();  // stays above the raised cue
+    }
+}
+
 // The game scene: the world (sky, sea, camera, sun), the registry object with its service
 // managers as children, the input and screen managers, the pools, the shop, the board with its
 // shape managers, the round game (stickmen, groups, the HUD) and the screens. Every component
@@ -74,6 +123,8 @@ void BuildGameScene(hex::Scene&) {
     GameManager& game = hex::GameObject::Create("GameManager", &registry.transform()).AddComponent<GameManager>();
     managers.Storage = &storage;
     managers.GameManager = &game;
+    managers.Analytics =
+        &hex::GameObject::Create("AnalyticsManager", &registry.transform()).AddComponent<AnalyticsManager>();
     BuildAds(registry, managers);
     managers.RemoteSettings =
         &hex::GameObject::Create("RemoteSettingsManager", &registry.transform()).AddComponent<RemoteSettingsManager>();
@@ -92,6 +143,13 @@ void BuildGameScene(hex::Scene&) {
     hex::RectTransform& screens = BuildMenuScreens();
     BuildScreenLevelCompleted(screens);
     BuildScreenLevelCompletedReward(screens);
+    BuildScreenShop(screens);
+    if (auto* welcome = screens.gameObject().GetComponentInChildren<Screen_Welcome>(true)) AddOpenShopButton(*welcome);
+    BuildAdPresentation(registry, managers);
+    // The rate-us popup on its canvas above the screens and the coin counter, hidden.
+    RateUsPopUp& rateUs = BuildRateUsPopup();
+    managers.InteractionManager->RateUsPopup = &rateUs;
+    managers.InteractionManager->SelectedSchema = rateUs.SelectedSchema;
 }
 
 void RegisterScenes() { hex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }

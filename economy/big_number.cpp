@@ -1,7 +1,6 @@
 #include "economy/big_number.h"
 
 #include "economy/decimal_text.h"
-#include "engine/ui/text.h"
 
 namespace QuorvGamesSDKSlim::Collectable {
 
@@ -25,34 +24,6 @@ std::string BigNumberText(long long n) {
 
 std::string AmountText(long long n, bool hideBigNumbers) {
     return hideBigNumbers ? BigNumberText(n) : std::to_string(n);
-}
-
-std::string FormatWithArgument(std::string_view format, std::string_view argument) {
-    std::string out;
-    out.reserve(format.size() + argument.size());
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const std::string_view rest = format.substr(i);
-        if (rest.starts_with("{0}")) {
-            out += argument;
-            i += 2;
-        } else if (rest.starts_with("{{") || rest.starts_with("}}")) {
-            out.push_back(format[i]);
-            ++i;
-        } else {
-            out.push_back(format[i]);
-        }
-    }
-    return out;
-}
-
-void CapturedTextFormat::Show(hex::Text& label, std::string_view argument) {
-    if (!m_captured) Set(label.text());
-    label.SetText(FormatWithArgument(m_TextFormat, argument));
-}
-
-void CapturedTextFormat::Set(std::string format) {
-    m_TextFormat = std::move(format);
-    m_captured = true;
 }
 
 }  // namespace QuorvGamesSDKSlim::Collectable

@@ -1,6 +1,6 @@
 #pragma once
-// The texts of amounts: the big-number form and the "{0}" label formats that every amount
-// label of the collectables and coins uses.
+// The texts of amounts: the big-number form, and the "{0}" label formats (from
+// ui/text_format.h) that every amount label of the collectables and coins uses.
 //
 // Big-number form of n (the value is divided in double precision, then written with the
 // pattern: at least one integer digit, at most one ("0.#") or two ("0.##") decimals, the last
@@ -20,9 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace hex {
-class Text;
-}
+#include "ui/text_format.h"
 
 namespace QuorvGamesSDKSlim::Collectable {
 
@@ -32,26 +30,8 @@ std::string BigNumberText(long long n);
 // The big-number form when `hideBigNumbers`, else the plain integer.
 std::string AmountText(long long n, bool hideBigNumbers);
 
-// `format` with every "{0}" replaced by `argument` ("{{" and "}}" stand for single braces).
-// A format without "{0}" is returned as it is.
-std::string FormatWithArgument(std::string_view format, std::string_view argument);
-
-// A label's design-time format, captured from the label's own text the first time it is
-// used (the text holds "{0}" with a prefix or suffix around it, "+{0}", "{0} coins"). Later
-// changes of the label's text do not change the format.
-class CapturedTextFormat {
-public:
-    // Captures on first use, then sets the label to the format filled with `argument`.
-    void Show(hex::Text& label, std::string_view argument);
-    // Sets the format without reading a label (the earn message's "+{0}").
-    void Set(std::string format);
-
-    bool IsCaptured() const { return m_captured; }
-    const std::string& Format() const { return m_TextFormat; }
-
-private:
-    std::string m_TextFormat;
-    bool m_captured = false;
-};
+// The "{0}" label formats (ui/text_format.h), under the names the amount labels use.
+using UI::CapturedTextFormat;
+using UI::FormatWithArgument;
 
 }  // namespace QuorvGamesSDKSlim::Collectable

@@ -50,6 +50,7 @@ using QuorvGamesSDKSlim::UI::ExtendedButton_FadeAnim;
 using QuorvGamesSDKSlim::UI::ExtendedButton_RV;
 using UIKit::Icon;
 using UIKit::Place;
+using UIKit::Style;
 namespace Palette = UIKit::Palette;
 namespace Type = UIKit::Type;
 
@@ -171,14 +172,6 @@ private:
 
 // --- Small builders --------------------------------------------------------------------------------
 
-UIKit::LabelStyle Style(int size, vec4 color, bool outline = false, bool bestFit = false) {
-    UIKit::LabelStyle style;
-    style.size = size;
-    style.color = color;
-    style.outline = outline;
-    style.bestFit = bestFit;
-    return style;
-}
 
 // Pinned by its top edge, `y` below the parent's top centre.
 Place Top(float y, vec2 size) { return Place::At({0.5f, 1.0f}, {0, y}, size); }

@@ -93,6 +93,13 @@ void ShopManager::UnlockItem(const ItemData& i_Item) {
     SelectItem(i_Item, false);
 }
 
+bool ShopManager::PurchaseItem(const ItemData& i_Item, int i_Cost, std::string_view i_Reason) {
+    hex::Prefs::Batch batch;
+    batch.SetInt(i_Item.IsUnlockedKey(), 1);
+    if (i_Cost > 0) return StorageManager::Instance().SpendCoins(i_Cost, i_Reason, batch);
+    return batch.Commit();
+}
+
 const ItemData* ShopManager::GetSelectedItem(eItemType i_ItemType) const {
     const std::vector<ItemData>& items = GetItems(i_ItemType);
     if (items.empty()) return nullptr;

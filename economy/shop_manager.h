@@ -15,6 +15,7 @@
 // shop's first item, which every player owns.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -61,6 +62,12 @@ public:
     void ResetSelection();
     // Stores the item unlocked, raises OnUnlockItem, then selects it (SelectItem(item, false)).
     void UnlockItem(const ItemData& i_Item);
+    // The store's half of a purchase: the item's unlocked flag and, for a cost above 0, the
+    // coins paid (StorageManagerBase::SpendCoins, reason `i_Reason`), in one commit, all or
+    // nothing. False, with nothing changed, when the coins do not cover the cost or the store
+    // refuses the commit. Raises no shop event: the caller follows with UnlockItem once its
+    // presentation is done (a stored flag already reads as unlocked).
+    bool PurchaseItem(const ItemData& i_Item, int i_Cost, std::string_view i_Reason);
 
     const ItemData* GetSelectedItem(eItemType i_ItemType) const;
     const ItemData* SelectedItem() const { return GetSelectedItem(m_ActiveShop); }

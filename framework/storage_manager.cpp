@@ -162,6 +162,19 @@ void StorageManagerBase::PayAllOwed() {
     }
 }
 
+bool StorageManagerBase::SpendCoins(int amount, std::string_view reason, hex::KeyValueStore::Batch& with) {
+    const int old = CoinsAmount();
+    if (amount < 0 || old < amount) return false;
+    const int left = old - amount;
+    const bool collectables = UsesCollectables();
+    with.SetInt(collectables ? Collectable::ToString(Collectable::eCollectableType::Coin) : k_CoinsAmount, left);
+    if (!with.Commit()) return false;
+    if (hex::Trace::IsOn()) hex::Trace::Line("coins.spent").Field("amount", amount).Field("reason", reason);
+    if (collectables) OnCollectableAmountChanged.Raise(Collectable::eCollectableType::Coin, left - old, left);
+    OnCoinsAmountChanged.Raise(left);
+    return true;
+}
+
 void StorageManagerBase::ClearPlayerPrefs() { hex::Prefs::DeleteAll(); }
 
 void StorageManagerBase::SetCurrentLevel(int v) {

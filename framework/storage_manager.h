@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/static_state.h"
+#include "engine/platform/key_value_store.h"
 #include "framework/config_types.h"
 #include "framework/execution_order.h"
 #include "framework/singleton.h"
@@ -75,6 +76,14 @@ public:
     // Pays everything owed at once (what flights that cannot land any more still owe), each
     // destination by its own key whatever the mode; traced as "coins.recovered".
     void PayAllOwed();
+
+    // Spends coins in one store commit with the caller's own writes (`with`): when the stored
+    // coins cover `amount` (>= 0), the reduced amount is added to the batch and the whole batch
+    // is committed; the coin events follow the commit, and the trace line "coins.spent"
+    // {amount, reason}. False, with nothing written (the batch's writes are left uncommitted),
+    // when the coins do not cover it or the commit fails. The destination follows the coin
+    // mode, as CoinsAmount does.
+    bool SpendCoins(int amount, std::string_view reason, hex::KeyValueStore::Batch& with);
 
     // Deletes every entry of the store (debug tools).
     void ClearPlayerPrefs();

@@ -24,6 +24,7 @@ using QuorvGamesSDKSlim::UI::ExtendedButton_FadeAnim;
 using QuorvGamesSDKSlim::UI::ExtendedButton_RV;
 using UIKit::Icon;
 using UIKit::Place;
+using UIKit::Style;
 namespace Palette = UIKit::Palette;
 namespace Type = UIKit::Type;
 
@@ -34,14 +35,6 @@ constexpr int k_SecondsSize = 210;
 constexpr float k_Countdown = 540;  // the ring's outer diameter
 constexpr float k_Disc = 390;       // the disc under the seconds
 
-UIKit::LabelStyle Style(int size, glm::vec4 color, bool outline = false, bool bestFit = false) {
-    UIKit::LabelStyle style;
-    style.size = size;
-    style.color = color;
-    style.outline = outline;
-    style.bestFit = bestFit;
-    return style;
-}
 
 // A gentle endless pulse on `rect` under a reserved id, so a game reset's kill leaves it
 // running while its screen shows.

@@ -1,7 +1,16 @@
 #include "ui/interaction_manager.h"
 
-// The rate-us popup is not built yet: the registry and the analytics facade may already call
-// these, and nothing should happen until it exists.
-void InteractionManager::ShowRateUsPopup() {}
+#include "services/rate_us_popup.h"
 
-void InteractionManager::CloseRateUsPopup() {}
+void InteractionManager::ShowRateUsPopup() {
+    if (RateUsPopUp* popup = RateUsPopup.Get()) popup->ShowRateUs();
+}
+
+void InteractionManager::CloseRateUsPopup() {
+    if (RateUsPopUp* popup = RateUsPopup.Get()) popup->CloseRateUs();
+}
+
+void InteractionManager::SetSelectedSchema(std::shared_ptr<RateUsPopupSchema> i_Schema) {
+    SelectedSchema = std::move(i_Schema);
+    if (RateUsPopUp* popup = RateUsPopup.Get()) popup->SelectedSchema = SelectedSchema;
+}

@@ -1,5 +1,8 @@
 #include "ui/sdf_picture.h"
 
+#include <algorithm>
+#include <thread>
+
 #include <cmath>
 #include <limits>
 
@@ -63,6 +66,14 @@ glm::vec2 Turned(const glm::vec2& p, const glm::vec2& centre, float radians) {
     const float c = std::cos(radians), s = std::sin(radians);
     const glm::vec2 q = p - centre;
     return centre + glm::vec2(c * q.x + s * q.y, -s * q.x + c * q.y);
+}
+
+int BandsFor(int width, int height) {
+    constexpr long long k_BandTexels = 64 * 1024;
+    const long long texels = static_cast<long long>(width) * height;
+    if (texels < k_BandTexels) return 1;
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::min(threads, 8);
 }
 
 hex::Color32 Straight(const glm::vec4& premultiplied, const glm::vec3& bleed) {

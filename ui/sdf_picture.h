@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -60,21 +61,44 @@ inline glm::vec4 Over(const glm::vec4& below, const glm::vec3& color, float alph
 // A straight-alpha texel of a premultiplied colour; `bleed` for a fully transparent one.
 hex::Color32 Straight(const glm::vec4& premultiplied, const glm::vec3& bleed);
 
+// How many bands of rows Paint paints at once: 1 below 64k texels (a thread costs more than
+// it saves there), else the machine's threads, at most 8.
+int BandsFor(int width, int height);
+
 // The picture's texels, rows from the bottom: `shade(p, texel)` returns the premultiplied
-// colour at p, which runs from `min` (the lower-left texel's outer corner) to `max`.
+// colour at p, which runs from `min` (the lower-left texel's outer corner) to `max`. `shade`
+// may be called from several threads at once.
 template <class Shade>
 std::vector<hex::Color32> Paint(int width, int height, const glm::vec2& min, const glm::vec2& max, const glm::vec3& bleed,
                                 Shade&& shade) {
     std::vector<hex::Color32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const glm::vec2 step = (max - min) / glm::vec2(static_cast<float>(width), static_cast<float>(height));
     const float texel = std::max(step.x, step.y);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const glm::vec2 p = min + (glm::vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f) * step;
-            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                Straight(shade(p, texel), bleed);
+    const auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const glm::vec2 p = min + (glm::vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f) * step;
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                    Straight(shade(p, texel), bleed);
+            }
         }
+    };
+    // A big picture (a skin's figure is 384 x 384 texels, milliseconds each) is painted in
+    // bands on several threads, so a screen that first shows many of them does not stall a
+    // frame; `shade` is a pure function of the point, so the bands do not meet.
+    const int bands = BandsFor(width, height);
+    if (bands <= 1) {
+        rows(0, height);
+        return pixels;
     }
+    std::vector<std::future<void>> others;
+    others.reserve(static_cast<std::size_t>(bands - 1));
+    const auto bandStart = [&](int band) { return static_cast<int>(static_cast<long long>(height) * band / bands); };
+    for (int band = 1; band < bands; ++band) {
+        others.push_back(std::async(std::launch::async, rows, bandStart(band), bandStart(band + 1)));
+    }
+    rows(0, bandStart(1));
+    for (auto& band : others) band.get();
     return pixels;
 }
 

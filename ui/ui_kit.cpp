@@ -263,6 +263,15 @@ hex::Image& AddIcon(const char* name, hex::Transform& parent, const Place& place
     return image;
 }
 
+LabelStyle Style(int size, glm::vec4 color, bool outline, bool bestFit) {
+    LabelStyle style;
+    style.size = size;
+    style.color = color;
+    style.outline = outline;
+    style.bestFit = bestFit;
+    return style;
+}
+
 hex::Text& AddLabel(const char* name, hex::Transform& parent, const Place& place, std::string text, const LabelStyle& style) {
     hex::RectTransform& rect = AddRect(name, parent, place);
     hex::Text& label = rect.gameObject().AddComponent<hex::Text>();

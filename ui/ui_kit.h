@@ -141,6 +141,8 @@ struct LabelStyle {
     bool outline = false;  // a dark outline, for light text over the game
     bool bestFit = false;  // shrink (not below k_MinFontSize) to fit the rect
 };
+// The style most labels take: bold, centred, of `size` and `color`.
+LabelStyle Style(int size, glm::vec4 color, bool outline = false, bool bestFit = false);
 // A text that takes no presses.
 hex::Text& AddLabel(const char* name, hex::Transform& parent, const Place& place, std::string text,
                     const LabelStyle& style = {});

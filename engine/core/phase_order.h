@@ -13,6 +13,9 @@ namespace hex::phase_order {
 // The ad SDK stand-in hands its due callbacks to its worker and waits for them, so the work
 // they post to the main-thread dispatcher runs in this frame's input phase (k_dispatcher).
 inline constexpr int k_adSdk = 0;
+// The analytics stand-ins deliver their callbacks (init completion, conversion data) after
+// the ad SDK's, on the main thread, before pending Starts.
+inline constexpr int k_analyticsSdk = 10;
 
 // Phase::FixedStep (once per fixed step, after every FixedUpdate) -----------------------
 // The physics step, then its trigger callbacks. Nothing else runs here yet; a hook that must

@@ -16,8 +16,10 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/application.h"
 #include "engine/platform/dispatcher.h"
+#include "framework/game_settings.h"
 #include "framework/game_config.h"
 #include "framework/storage_manager.h"
+#include "services/analytics_manager.h"
 #include "services/remote_settings_manager.h"
 #include "support/engine_fixture.h"
 #include "support/fake_mediation.h"
@@ -296,15 +298,27 @@ TEST_F(AdsManagerTest, EveryThirdCompletedLevelShowsAnInterstitialAndFailuresDoN
 }
 
 // Interstitials after every level end of both kinds from level 5 on: a completed level is
-// judged by its own number, a failed one by the number of the level retried.
+// judged by its own number, a failed one by the number of the level retried. The number is the
+// analytics manager's (the stored level + 1, with settings that count the stored level from
+// zero) when the scene has one, the stored level otherwise.
 TEST_F(AdsManagerTest, TheMinimumLevelSeesTheCompletedLevelOrTheOneRetried) {
     struct Case {
         int level;
         bool completed;
+        bool analytics;
         bool shown;
     };
-    for (const Case& c : std::vector<Case>{{4, true, false}, {5, true, true}, {4, false, false}, {5, false, true}}) {
+    for (const Case& c : std::vector<Case>{{4, true, false, false},
+                                           {5, true, false, true},
+                                           {4, false, false, false},
+                                           {5, false, false, true},
+                                           {3, true, true, false},
+                                           {4, true, true, true},
+                                           {3, false, true, false},
+                                           {4, false, true, true}}) {
         Restart();
+        GameSettings::Instance()->Analytics.IsCurrentLevelZeroBased = true;
+        if (c.analytics) hex::GameObject::Create("AnalyticsManager").AddComponent<AnalyticsManager>();
         CountedInterstitials(1, 1);
         Remote().InterstitialMinLevel.SetValue(5);
         Storage().SetCurrentLevel(c.level);
@@ -312,7 +326,9 @@ TEST_F(AdsManagerTest, TheMinimumLevelSeesTheCompletedLevelOrTheOneRetried) {
         fake.interstitialAvailable = true;
         AdsManager& ads = MakeInitialised();
         EndLevel(ads, c.completed);
-        EXPECT_EQ(Interstitials(), c.shown ? 1 : 0) << "level " << c.level << (c.completed ? " completed" : " failed");
+        EXPECT_EQ(Interstitials(), c.shown ? 1 : 0)
+            << "stored level " << c.level << (c.completed ? " completed" : " failed")
+            << (c.analytics ? " with analytics" : "");
         EXPECT_EQ(Storage().CurrentLevel(), c.level + (c.completed ? 1 : 0));
     }
 }

@@ -144,7 +144,7 @@ protected:
 TEST_F(AdsSessionTest, RemoteSwitchesBringTheBannerAndPacedInterstitialsBetweenLevels) {
     const auto lines = Session(R"({"IsBannerEnabled": true, "IsInterstitialEnabled": true,
                                    "InterstitialLevelCompleteCounter": 2, "InterstitialLevelFailedCounter": 2})",
-                               6);
+                               8);
     EXPECT_EQ(Count(lines, "ad.banner_shown"), 1u);
     bool playing = false, levelEnded = false;
     int ends = 0, interstitials = 0, failed = 0, failScreens = 0;
@@ -165,8 +165,8 @@ TEST_F(AdsSessionTest, RemoteSwitchesBringTheBannerAndPacedInterstitialsBetweenL
             EXPECT_GE(ends, 2);
         }
     }
-    EXPECT_EQ(ends, 6);
-    EXPECT_GE(interstitials, 2) << "six level ends, every second of a kind";
+    EXPECT_EQ(ends, 8);
+    EXPECT_GE(interstitials, 2) << "eight level ends, every second of a kind";
     EXPECT_EQ(failScreens, failed);
     EXPECT_EQ(Count(lines, "ad.closed", "interstitial"), static_cast<std::size_t>(interstitials));
 }

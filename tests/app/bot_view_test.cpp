@@ -36,11 +36,14 @@ TEST_F(BotViewTest, TheViewHoldsTheButtonsTheTilesTheTargetAndTheGroupAsShown) {
     Load();
     Seconds(0.5);
     ScreenView view = Look();
-    // The welcome screen: its start cue in the lower half and the gear in the top corner; the
-    // HUD's invisible input catcher shows nothing and is not seen.
-    ASSERT_EQ(view.buttons.size(), 2u);
+    // The welcome screen: its start cue in the lower half, the gear in the top corner and the
+    // shop button under it; the HUD's invisible input catcher shows nothing and is not seen.
+    ASSERT_EQ(view.buttons.size(), 3u);
     const SeenButton& gear = view.buttons[0];
-    const SeenButton& start = view.buttons[1];
+    const SeenButton& shop = view.buttons[1];
+    const SeenButton& start = view.buttons[2];
+    EXPECT_NE(shop.label.find("SHOP"), std::string::npos) << shop.label;
+    EXPECT_LT(shop.centre.y, gear.centre.y);
     EXPECT_TRUE(IsSettingsButton(gear));
     EXPECT_GT(gear.centre.y, static_cast<float>(hex::Screen::height()) * 0.8f);
     EXPECT_GT(gear.centre.x, static_cast<float>(hex::Screen::width()) * 0.7f);

@@ -41,14 +41,16 @@ protected:
 };
 
 // Five won levels with rewarded videos on: the smart bot takes the multiplied claim and the
-// skins its progress wins; each claim pays 90 times the multiplier the block reported.
+// skins its progress wins (and spends some in the shop); each claim pays 90 times the
+// multiplier the block reported.
 TEST_F(CoinsSessionTest, FiveLevelsStoreExactlyThePayoutsTheTraceReports) {
     const auto lines = Play(5);
-    int earned = 0, claims = 0, completed = 0;
+    int earned = 0, spent = 0, claims = 0, completed = 0;
     int claimedMultiplier = 0;
     for (const auto& line : lines) {
         const std::string event = line["event"];
         if (event == "OnLevelCompleted") ++completed;
+        if (event == "coins.spent") spent += line["amount"].get<int>();  // the bot's shopping
         if (event == "claim.success") claimedMultiplier = line["multiplier"];
         if (event != "coins.earned") continue;
         const int amount = line["amount"];
@@ -65,7 +67,7 @@ TEST_F(CoinsSessionTest, FiveLevelsStoreExactlyThePayoutsTheTraceReports) {
     EXPECT_EQ(completed, 5);
     EXPECT_GE(claims, 1) << "the smart bot claims with a video when one is ready";
     EXPECT_GT(earned, 0);
-    EXPECT_EQ(Stored("Coin"), std::to_string(earned) + "\n");
+    EXPECT_EQ(Stored("Coin"), std::to_string(earned - spent) + "\n");
     EXPECT_EQ(Stored("Owed.Coin"), "0\n") << "nothing left in the air";
 }
 

@@ -170,14 +170,15 @@ TEST_F(CommandRunTest, StartUpWakesManagersInOrderLoadsTheLevelOnceAndCountsLaun
         }
         if (lines[i]["event"] == "OnLevelLoaded" && levelLoaded++ == 0) firstLoaded = i;
     }
-    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "PoolManager", "AdsManager", "InputManager", "GameManager",
+    EXPECT_THAT(woke, ::testing::ElementsAre("StorageManager", "AnalyticsManager", "PoolManager", "AdsManager", "InputManager", "GameManager",
                                             "QuorvGamesSDKSlim::MenuManagerV1::MenuManagerBase", "SoundManager",
                                             "Managers", "RemoteSettingsManager",
                                             "QuorvGamesSDKSlim::Shop::ShopManager", "ThemeManager",
                                             "ShapeManager", "CellsManager", "StickmenGenerator", "AIManager",
                                             "RoundManager", "HatGenerator", "PlayerDrawingController", "CameraShaker",
                                             "RoundTextController", "LeaderboardManager", "HandTutorial", "HUDManager",
-                                            "QuorvGamesSDKSlim::Collectable::CollectableManager", "CameraFollow",
+                                            "QuorvGamesSDKSlim::Collectable::CollectableManager",
+                                            "QuorvGamesSDKSlim::Ads::BannerHelpManager", "CameraFollow",
                                             "CameraManager"));
     EXPECT_EQ(levelLoaded, 1);
     EXPECT_GT(firstLoaded, lastWake);

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -54,11 +56,17 @@ TEST_F(ShopCatalogueTest, TheShippedCatalogueHasTheFourteenSkinsInTwoPricedTabs)
             ++videoItems;
             EXPECT_THAT(item.RequiredAdsToWatch, ::testing::AllOf(::testing::Ge(2), ::testing::Le(3)));
         }
+        // Levels never fall along the list; the first commons are all there from level 0, to be
+        // bought in the shop (the level-complete progress only fills items ahead).
         if (item.Index > 0) {
-            EXPECT_GT(item.RequiredLevel, shop.Items()[static_cast<std::size_t>(item.Index - 1)].RequiredLevel);
+            EXPECT_GE(item.RequiredLevel, shop.Items()[static_cast<std::size_t>(item.Index - 1)].RequiredLevel);
         }
     }
     EXPECT_EQ(videoItems, 2);
+    EXPECT_GE(std::count_if(shop.Items().begin(), shop.Items().end(),
+                            [](const ItemData& item) { return item.RequiredLevel == 0 && item.UnlockMethod == eItemUnlockMethod::Random; }),
+              3)
+        << "the owned first skin and at least two to buy from the start";
 }
 
 TEST_F(ShopCatalogueTest, AFreshInstallOwnsOnlyEachShopsFirstItemAndWritesItsFlagOnFirstRead) {

@@ -13,6 +13,7 @@
 #include "ads/cross_promo_vid.h"
 #include "ui/fail_screen_layouts.h"
 #include "app/round_game.h"
+#include "economy/reward_pictures.h"
 #include "economy/level_completed_layout.h"
 #include "economy/shop_layout.h"
 #include "engine/ui/rect_transform.h"
@@ -135,7 +136,9 @@ void BuildGameScene(hex::Scene&) {
     hex::GameObject::Create("InputManager", &registry.transform()).AddComponent<InputManager>();
     hex::GameObject::Create("MenuManager").AddComponent<MenuManager>();
     hex::GameObject::Create("PoolManager").AddComponent<PoolManager>();
-    hex::GameObject::Create("ShopManager").AddComponent<QuorvGamesSDKSlim::Shop::ShopManager>();
+    hex::GameObject& shop = hex::GameObject::Create("ShopManager");
+    shop.AddComponent<QuorvGamesSDKSlim::Shop::ShopManager>();
+    shop.AddComponent<RewardPictures::Warmer>();  // the shop's pictures, a frame each, before it opens
 
     BuildShapeManagers();
     BuildBoard();

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "economy/item_data.h"
+#include "economy/shop_parameters_editor.h"
 #include "engine/core/runtime.h"
 #include "engine/render/color.h"
 #include "engine/render/sprite.h"
@@ -220,6 +221,23 @@ int DrawnCount() {
     hex::Runtime& runtime = hex::Runtime::Current();
     const Cache* cache = runtime.FindService<Cache>();
     return cache ? static_cast<int>(cache->sprites.size()) : 0;
+}
+
+void Warmer::Update() {
+    const auto* catalogue = QuorvGamesSDKSlim::Shop::ShopParametersEditor::Instance();
+    std::size_t index = 0;
+    if (catalogue) {
+        for (const auto& [type, shop] : catalogue->Shops.ShopData) {
+            (void)type;
+            for (const QuorvGamesSDKSlim::Shop::ItemData& item : shop.Items()) {
+                if (index++ != m_next) continue;
+                ++m_next;
+                Of(item);
+                return;
+            }
+        }
+    }
+    SetEnabled(false);  // every picture is drawn
 }
 
 }  // namespace RewardPictures

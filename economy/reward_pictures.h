@@ -11,12 +11,16 @@
 // (SkinLooks has none, or a test catalogue names its own skins) is drawn in a neutral grey
 // rather than failing: the panel always shows a figure.
 //
-// Main thread only (the cache belongs to the running runtime).
+// Main thread only (the cache belongs to the running runtime). The game scene draws them
+// ahead of need (Warmer), a picture a frame.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include <glm/vec4.hpp>
+
+#include "engine/core/component.h"
 
 namespace hex {
 class Sprite;
@@ -42,5 +46,16 @@ const std::shared_ptr<hex::Sprite>& Of(const std::string& rewardSpriteName, cons
 
 // How many pictures the running runtime has drawn (tests: the cache draws each name once).
 int DrawnCount();
+
+// Draws the pictures of every catalogue item ahead of need, one a frame, then disables
+// itself: the shop screen shows them all at its first opening, and drawing them then would
+// stall that frame for tens of milliseconds.
+class Warmer final : public hex::Behaviour {
+protected:
+    void Update() override;
+
+private:
+    std::size_t m_next = 0;  // over every shop's items, in catalogue order
+};
 
 }  // namespace RewardPictures

@@ -40,6 +40,7 @@
 #include "framework/pool_manager.h"
 #include "framework/storage_manager.h"
 #include "shop_test_support.h"
+#include "coin_flight_support.h"
 #include "support/game_fixture.h"
 #include "support/tap.h"
 #include "ui/extended_button_rv.h"
@@ -62,28 +63,6 @@ namespace Video = QuorvGamesSDKSlim::RewardVideoFacade;
 
 constexpr const char* kScreen = "Screen_LevelCompleted";
 const std::string kRoot = "Screens/Screen_LevelCompleted/";
-
-// The coin counter the icons fly to (top right, on its own canvas), the pool of flying icons and
-// the collectables' manager pointing at the counter, as the game scene has them.
-void BuildCoinFlights() {
-    using UIKit::Place;
-    hex::GameObject::Create("PoolManager").AddComponent<PoolManager>();
-    QuorvGamesSDKSlim::PoolConfig icons;
-    icons.Template = QuorvGamesSDKSlim::Collectable::CollectableUIPrefab();
-    icons.InitialQuantity = 12;
-    if (!hex::Prefabs::Find(icons.Template.name())) hex::Prefabs::Register(icons.Template);
-    PoolManager::Instance().PoolItemsDefinition.Set(QuorvGamesSDKSlim::ePoolType::CollectableUI, icons);
-
-    hex::RectTransform& canvas = UIKit::AddPortraitCanvas("Counters", 10);
-    hex::RectTransform& counter = UIKit::AddRect("Coin Counter", canvas, Place::At({1, 1}, {-40, -60}, {260, 100}));
-    UIKit::AddLabel("Collectable Text", counter, Place::Stretch(), "0");
-    UIKit::AddIcon("Collectable Icon", counter, Place::At({0, 0.5f}, {0, 0}, {90, 90}), UIKit::Icon::Coin);
-    UIKit::AddRect("Collectable Move Target", counter, Place::At({0, 0.5f}, {0, 0}, {90, 90}));
-    CollectableUpdater& updater = counter.gameObject().AddComponent<CollectableUpdater>();
-    CollectableManager& manager = QuorvGamesSDKSlim::Collectable::BuildCollectableManager(canvas);
-    manager.SetRefs();
-    manager.m_DefaultCollectableTargetDictionary.Set(eCollectableType::Coin, &updater);
-}
 
 // The screen over the managers it talks to, a catalogue of skins at the given levels.
 class LevelCompletedScreenTest : public hex::testing::GameTest {
@@ -111,7 +90,7 @@ protected:
             managers.GameManager = &hex::GameObject::Create("GameManager", &registry.transform()).AddComponent<GameManager>();
             hex::GameObject::Create("MenuManager").AddComponent<MenuManager>();
             hex::GameObject::Create("ShopManager").AddComponent<ShopManager>();
-            BuildCoinFlights();
+            economytest::BuildCoinFlights();
             hex::RectTransform& screens = BuildMenuScreens();
             BuildScreenLevelCompleted(screens);
             BuildScreenLevelCompletedReward(screens);

@@ -40,6 +40,7 @@
 #include "framework/storage_manager.h"
 #include "presentation/transform_animators.h"
 #include "shop_test_support.h"
+#include "coin_flight_support.h"
 #include "support/game_fixture.h"
 #include "support/store_support.h"
 #include "support/tap.h"
@@ -78,27 +79,6 @@ json Catalogue(std::vector<json> items, int sequence = 10, json common = {{"Rand
     return catalogue;
 }
 
-// The coin counter the video's coins fly to, the icon pool and the collectables' manager.
-void BuildCoinFlights() {
-    using UIKit::Place;
-    hex::GameObject::Create("PoolManager").AddComponent<PoolManager>();
-    QuorvGamesSDKSlim::PoolConfig icons;
-    icons.Template = QuorvGamesSDKSlim::Collectable::CollectableUIPrefab();
-    icons.InitialQuantity = 12;
-    if (!hex::Prefabs::Find(icons.Template.name())) hex::Prefabs::Register(icons.Template);
-    PoolManager::Instance().PoolItemsDefinition.Set(QuorvGamesSDKSlim::ePoolType::CollectableUI, icons);
-
-    hex::RectTransform& canvas = UIKit::AddPortraitCanvas("Counters", 30);
-    hex::RectTransform& counter = UIKit::AddRect("Coin Counter", canvas, Place::At({1, 1}, {-40, -24}, {280, 96}));
-    UIKit::AddLabel("Collectable Text", counter, Place::Stretch(), "0");
-    UIKit::AddIcon("Collectable Icon", counter, Place::At({0, 0.5f}, {0, 0}, {90, 90}), UIKit::Icon::Coin);
-    UIKit::AddRect("Collectable Move Target", counter, Place::At({0, 0.5f}, {0, 0}, {90, 90}));
-    CollectableUpdater& updater = counter.gameObject().AddComponent<CollectableUpdater>();
-    CollectableManager& manager = QuorvGamesSDKSlim::Collectable::BuildCollectableManager(canvas);
-    manager.SetRefs();
-    manager.m_DefaultCollectableTargetDictionary.Set(eCollectableType::Coin, &updater);
-}
-
 class ShopScreenTest : public hex::testing::GameTest {
 protected:
     void Load(const json& catalogue, int coins, int level = 1) {
@@ -113,7 +93,7 @@ protected:
             managers.GameManager = &hex::GameObject::Create("GameManager", &registry.transform()).AddComponent<GameManager>();
             hex::GameObject::Create("MenuManager").AddComponent<MenuManager>();
             hex::GameObject::Create("ShopManager").AddComponent<ShopManager>();
-            BuildCoinFlights();
+            economytest::BuildCoinFlights();
             hex::RectTransform& screens = BuildMenuScreens();
             BuildScreenShop(screens);
             AddOpenShopButton(*screens.gameObject().GetComponentInChildren<Screen_Welcome>(true));
